@@ -1,0 +1,59 @@
+# Helpers that keep every target of the project built the same way.
+
+set(PDVCONF_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Wold-style-cast -Wcast-align -Woverloaded-virtual)
+
+function(pdvconf_apply_settings target)
+  target_compile_options(${target} PRIVATE ${PDVCONF_WARNINGS})
+  if(PDVCONF_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  if(PDVCONF_SANITIZE)
+    list(JOIN PDVCONF_SANITIZE "," _san)
+    target_compile_options(${target} PRIVATE -fsanitize=${_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    target_link_options(${target} PRIVATE -fsanitize=${_san})
+  endif()
+endfunction()
+
+# A core library: no Qt. Its folder is recorded so that the build-time scan
+# (check_core_without_qt) fails the build on any Qt include.
+#   pdvconf_core_library(NAME SOURCES ... [DEPS ...])
+function(pdvconf_core_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  pdvconf_apply_settings(${name})
+  file(RELATIVE_PATH _dir ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  set(PDVCONF_CORE_DIRS ${PDVCONF_CORE_DIRS} ${_dir} CACHE INTERNAL "")
+  set(PDVCONF_CORE_TARGETS ${PDVCONF_CORE_TARGETS} ${name} CACHE INTERNAL "")
+endfunction()
+
+# A Qt library (windows, widgets).
+function(pdvconf_qt_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOUIC ON AUTORCC ON)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets)
+  pdvconf_apply_settings(${name})
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+#   pdvconf_test(NAME SOURCES ... LIBS ... [LABELS core|qt|server|tsan ...])
+# Tests labelled "qt" run on the offscreen platform, without a display.
+function(pdvconf_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  pdvconf_apply_settings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set(_env "PDVCONF_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+  if("qt" IN_LIST ARG_LABELS)
+    list(APPEND _env "QT_QPA_PLATFORM=offscreen")
+    set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}" TIMEOUT 600)
+endfunction()

@@ -1,0 +1,52 @@
+#include "tool/ToolCommand.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace pdvconf::tool {
+
+namespace {
+std::vector<TToolCommand>& Registry() {
+  static std::vector<TToolCommand> commands;
+  return commands;
+}
+
+void PrintGeneralHelp(std::ostream& out) {
+  out << "Uso: pdvconf-tool COMANDO [OPÇÕES]\n"
+         "Ferramenta de suporte do pdvconf para técnicos: lê os arquivos de uma instalação\n"
+         "e testa os dispositivos sem abrir as janelas.\n\n"
+         "Comandos:\n";
+  for (const auto& command : ToolCommands()) out << "  " << command.Name << "  " << command.Summary << "\n";
+  out << "\nUse \"pdvconf-tool COMANDO --help\" para a ajuda de cada comando.\n";
+}
+}  // namespace
+
+TToolCommandRegistrar::TToolCommandRegistrar(TToolCommand command) {
+  auto& commands = Registry();
+  commands.push_back(std::move(command));
+  std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+}
+
+const std::vector<TToolCommand>& ToolCommands() { return Registry(); }
+
+bool WantsHelp(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const auto& a) { return a == "--help" || a == "-h"; });
+}
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    PrintGeneralHelp(err);
+    return exUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h" || args[0] == "ajuda") {
+    PrintGeneralHelp(out);
+    return exOk;
+  }
+  for (const auto& command : ToolCommands())
+    if (command.Name == args[0]) return command.Run({args.begin() + 1, args.end()}, out, err);
+  err << "pdvconf-tool: comando desconhecido: " << args[0] << "\n";
+  PrintGeneralHelp(err);
+  return exUsage;
+}
+
+}  // namespace pdvconf::tool

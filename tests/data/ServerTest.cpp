@@ -7,6 +7,8 @@
 #include "data/DataModule.h"
 #include "support/RecordingMessageBox.h"
 #include "support/TestDatabase.h"
+#include "TcpRelay.h"
+#include "util/Cp1252.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
@@ -72,4 +74,43 @@ TEST_F(ServerTest, TwoWorkstationsDoNotOverwriteEachOther) {
   } catch (const EDatabaseError& error) {
     EXPECT_NE(std::string(error.what()).find("another user"), std::string::npos) << error.what();
   }
+}
+
+TEST_F(ServerTest, AServerThatGoesAwayGivesAClearErrorAndWritesNothing) {
+  const auto colon = Alias.find(':');
+  ASSERT_NE(colon, std::string::npos) << "expected host:alias, got " << Alias;
+  TTcpRelay relay(3050);
+  TRecordingMessageBox messages;
+  TDados module(messages);
+  module.Database1.SetAliasName(Alias.substr(0, colon) + "/" + std::to_string(relay.Port()) + Alias.substr(colon));
+  TTable table("Table3");
+  table.DatabaseName = "DLLSISTEMA";
+  table.TableName = "PARAMETROS_DIV2";
+  table.SetFilter("ORDEM='1.12'");
+  table.SetFiltered(true);
+  table.Open();
+  ASSERT_EQ(table.RecordCount(), 1);
+  const std::string before = table.FieldByName("VALOR").AsString();
+  table.Edit();
+  table.FieldByName("VALOR").SetAsString("9999");
+
+  relay.Cut();
+  std::string text;
+  try {
+    table.Post();
+  } catch (const EDatabaseError& error) {
+    text = error.what();
+  }
+  EXPECT_FALSE(text.empty()) << "the post claimed success with the server gone";
+  EXPECT_EQ(table.State(), TDataSetState::dsEdit);
+  EXPECT_THROW(table.Refresh(), EDatabaseError);
+
+  TDatabase direct("DIRETO");
+  direct.SetAliasName(Alias);
+  direct.Params = {"USER NAME=ROOT", "PASSWORD=581047"};
+  TQuery check("check");
+  check.DatabaseName = "DIRETO";
+  check.SQL.Add("SELECT VALOR FROM PARAMETROS_DIV2 WHERE ORDEM = '1.12'");
+  check.Open();
+  EXPECT_EQ(check.FieldByName("VALOR").AsString(), before);
 }

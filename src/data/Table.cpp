@@ -30,15 +30,23 @@ std::string CheckedIdentifier(const std::string& name) {
 }
 
 void TTable::SetFilter(const std::string& filter) {
-  FFilterExpression.reset();
+  // Parsed before anything changes: a malformed filter leaves the old one in force.
+  std::optional<TFilterExpression> expression;
+  if (FFiltered && !filter.empty()) expression.emplace(filter);
   FFilter = filter;
-  if (FFiltered && !filter.empty()) FFilterExpression.emplace(filter);
+  FFilterExpression = std::move(expression);
   if (Active()) Refresh();
 }
 
 void TTable::SetFiltered(bool filtered) {
+  const bool previous = FFiltered;
   FFiltered = filtered;
-  SetFilter(FFilter);
+  try {
+    SetFilter(FFilter);
+  } catch (...) {
+    FFiltered = previous;
+    throw;
+  }
 }
 
 bool TTable::PassesFilter(const std::vector<TValue>& values) const {

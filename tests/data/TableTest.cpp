@@ -194,6 +194,9 @@ TEST_F(TableTest, FilterKeepsOnlyMatchingRowsAndMovingPostsPendingEdits) {
   table->Next();  // moving the current row posts the edit
   EXPECT_EQ(table->State(), TDataSetState::dsBrowse);
   EXPECT_EQ(CountWhere("MARCA='DARUMA'"), "1");
+  EXPECT_THROW(table->SetFilter("(LOJA='0002'"), EDatabaseError);  // a malformed filter changes nothing
+  EXPECT_EQ(table->Filter(), "(LOJA='0001')");
+  EXPECT_EQ(table->RecordCount(), 2);
   table->SetFiltered(false);
   EXPECT_EQ(table->RecordCount(), 3);
 }

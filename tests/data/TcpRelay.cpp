@@ -54,6 +54,7 @@ void TTcpRelay::Run() {
     }
     if (poll(fds.data(), fds.size(), -1) < 0) continue;
     if (fds[0].revents) break;
+    const std::size_t polled = links.size();  // a link accepted below was not in this poll
     if (fds[1].revents & POLLIN) {
       const int client = accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);
       const int server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -65,7 +66,7 @@ void TTcpRelay::Run() {
         close(server);
       }
     }
-    for (std::size_t i = 0; i < links.size(); ++i) {
+    for (std::size_t i = 0; i < polled; ++i) {
       for (int side = 0; side < 2; ++side) {
         const pollfd& fd = fds[2 + 2 * i + side];
         if (!(fd.revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -6,6 +6,7 @@
 
 #include "support/TempDir.h"
 #include "util/Cp1252.h"
+#include "util/DisplayText.h"
 #include "util/InOutError.h"
 
 using namespace pdvconf;
@@ -137,4 +138,14 @@ TEST(ConfNumber, LineThreeUnscrambled) {
 
   dir.Write("arquivo_AUXILIAR.TXT", "digest\r\n");
   EXPECT_EQ(ReadConfNumber(dir.Path()), "F") << "a missing line is blank";
+}
+
+TEST(DisplayText, Utf8StaysAndCp1252IsConverted) {
+  EXPECT_EQ(TextForDisplay("plain"), "plain");
+  EXPECT_EQ(TextForDisplay("/home/jos\xC3\xA9/GT.cfg"), "/home/jos\xC3\xA9/GT.cfg");
+  EXPECT_EQ(TextForDisplay("n\xFAmero"), "n\xC3\xBAmero");
+  EXPECT_FALSE(IsValidUtf8("\xC3"));          // cut short
+  EXPECT_FALSE(IsValidUtf8("\xE0\x80\xAF"));  // overlong
+  EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));  // a surrogate
+  EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80"));
 }

@@ -67,10 +67,12 @@ std::string ColumnText(const XSQLVAR& var, const TRegionalSettings& settings) {
     case SQL_LONG:
       return std::to_string(*reinterpret_cast<const ISC_LONG*>(var.sqldata));
     case SQL_TIMESTAMP: {
+      auto* stamp = reinterpret_cast<ISC_TIMESTAMP*>(var.sqldata);
       tm parts{};
-      isc_decode_timestamp(reinterpret_cast<ISC_TIMESTAMP*>(var.sqldata), &parts);
+      isc_decode_timestamp(stamp, &parts);
+      const int millisecond = static_cast<int>(stamp->timestamp_time % 10000) / 10;
       return FormatDateTime(settings, {parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour,
-                                       parts.tm_min, parts.tm_sec});
+                                       parts.tm_min, parts.tm_sec, millisecond});
     }
     default:
       return {};

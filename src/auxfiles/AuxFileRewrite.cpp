@@ -49,8 +49,8 @@ class TOpenQuery {
 std::string DateText(const TField& field, const TRegionalSettings& settings) {
   if (field.IsNull()) return {};
   const TDateTime stamp = field.AsDateTime();
-  return FormatDateTime(settings,
-                        {stamp.Year, stamp.Month, stamp.Day, stamp.Hour, stamp.Minute, stamp.Second});
+  return FormatDateTime(settings, {stamp.Year, stamp.Month, stamp.Day, stamp.Hour, stamp.Minute, stamp.Second,
+                                   stamp.Millisecond});
 }
 
 TFiscalData ReadFiscalData(TDataSet& data, const TRegionalSettings& settings) {

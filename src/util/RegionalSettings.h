@@ -17,8 +17,9 @@ struct TDateTimeValue {
   int Hour = 0;
   int Minute = 0;
   int Second = 0;
+  int Millisecond = 0;  // not shown, but a time of a few milliseconds is not midnight
 
-  bool IsMidnight() const { return Hour == 0 && Minute == 0 && Second == 0; }
+  bool IsMidnight() const { return Hour == 0 && Minute == 0 && Second == 0 && Millisecond == 0; }
   friend bool operator==(const TDateTimeValue&, const TDateTimeValue&) = default;
 };
 

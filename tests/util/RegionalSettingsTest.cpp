@@ -40,6 +40,7 @@ TEST(RegionalSettings, DateAndTimeFollowTheSettings) {
   EXPECT_EQ(FormatDateTime(br, {2009, 3, 7, 0, 0, 0}), "07/03/2009");
   EXPECT_EQ(FormatDateTime(br, {2009, 3, 7, 14, 5, 9}), "07/03/2009 14:05:09");
   EXPECT_EQ(FormatDateTime(br, {2009, 3, 7, 0, 0, 1}), "07/03/2009 00:00:01");
+  EXPECT_EQ(FormatDateTime(br, {2009, 3, 7, 0, 0, 0, 5}), "07/03/2009 00:00:00");
 
   TRegionalSettings us = br;
   us.ShortDateFormat = "%m/%d/%y";

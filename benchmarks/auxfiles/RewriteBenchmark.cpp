@@ -280,8 +280,14 @@ int main(int argc, char** argv) {
       std::printf(
           "  %5d other printers: RewriteAuxFile %8.2f ms  reference %8.2f ms  ratio %.2f (goal <= 1.5)\n",
           rows, figures.Ours * 1e3, figures.Reference * 1e3, figures.Ours / figures.Reference);
-    std::printf("  growth 1,000 -> 10,000 rows: RewriteAuxFile x%.1f, reference x%.1f (linear: about x10)\n",
+    // A fixed part (connecting the queries, the fsync and rename) plus a cost per row: linear growth shows as
+    // the same cost per row between the two sizes as within each.
+    std::printf("  growth 1,000 -> 10,000 rows: RewriteAuxFile x%.1f, reference x%.1f\n",
                 large.Ours / small.Ours, large.Reference / small.Reference);
+    std::printf(
+        "  cost per added row: RewriteAuxFile %.2f us, reference %.2f us; at 10,000 rows %.2f us per row\n",
+        (large.Ours - small.Ours) / 9000 * 1e6, (large.Reference - small.Reference) / 9000 * 1e6,
+        large.Ours / 10000 * 1e6);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "rewrite_benchmark: %s\n", error.what());
     return 1;

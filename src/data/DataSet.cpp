@@ -12,20 +12,6 @@ namespace pdvconf {
 
 namespace {
 
-std::vector<std::string> SplitNames(const std::string& names) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start <= names.size()) {
-    const auto end = std::min(names.find(';', start), names.size());
-    std::string name = names.substr(start, end - start);
-    name.erase(0, name.find_first_not_of(' '));
-    name.erase(name.find_last_not_of(' ') + 1);
-    if (!name.empty()) result.push_back(name);
-    start = end + 1;
-  }
-  return result;
-}
-
 bool LocateMatches(const TValue& field, const TValue& key, TLocateOptions options) {
   if (IsNull(key) || IsNull(field)) return IsNull(key) && IsNull(field);
   const auto* keyText = std::get_if<std::string>(&key);
@@ -43,6 +29,20 @@ bool LocateMatches(const TValue& field, const TValue& key, TLocateOptions option
 const TValue KNull{};
 
 }  // namespace
+
+std::vector<std::string> SplitFieldNames(const std::string& names) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  while (start <= names.size()) {
+    const auto end = std::min(names.find(';', start), names.size());
+    std::string name = names.substr(start, end - start);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty()) result.push_back(name);
+    start = end + 1;
+  }
+  return result;
+}
 
 TDataSet::~TDataSet() = default;
 
@@ -156,7 +156,7 @@ void TDataSet::Prior() {
 bool TDataSet::Locate(const std::string& fieldNames, const std::vector<TValue>& values, TLocateOptions options) {
   CheckActive();
   CheckBrowseMode();
-  const auto names = SplitNames(fieldNames);
+  const auto names = SplitFieldNames(fieldNames);
   if (names.size() != values.size())
     throw EDatabaseError(Name + std::string(": número de valores difere do de campos na busca"_cp));
   std::vector<int> columns;

@@ -25,6 +25,9 @@ enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 /// What an error handler decides: let the error go on, or abandon silently.
 enum class TDataAction { daFail, daAbort };
 
+/// The column names of a list such as "ORDEM;PARAMETRO", blanks trimmed.
+std::vector<std::string> SplitFieldNames(const std::string& names);
+
 /// Locate options.
 struct TLocateOptions {
   bool CaseInsensitive = false;

@@ -24,12 +24,11 @@ std::string Upper(std::string text) {
 /// names the lock or the file, not the situation; say it plainly.
 [[noreturn]] void RethrowConnectError(const EDatabaseError& error, const std::string& alias) {
   const std::string text = error.what();
-  const bool inUse = text.find("lock time-out") != std::string::npos ||
-                     text.find("Database is probably already opened") != std::string::npos ||
-                     (text.find("I/O error") != std::string::npos && text.find("lock") != std::string::npos);
+  const bool inUse = text.find("already opened") != std::string::npos ||
+                     (text.find("I/O error") != std::string::npos && text.find("\"lock\"") != std::string::npos);
   if (inUse)
     throw EDatabaseError(std::string("O banco de dados \""_cp) + alias +
-                             std::string("\" está em uso por outro programa (in use).\n"_cp) + text,
+                             std::string("\" está em uso por outro programa.\n"_cp) + text,
                          error.ErrorCode());
   throw error;
 }

@@ -11,20 +11,6 @@ namespace pdvconf {
 
 namespace {
 constexpr std::size_t KKeyColumns = 2;  // RDB$DB_KEY, RDB$RECORD_VERSION
-
-std::vector<std::string> SplitNames(const std::string& names) {
-  std::vector<std::string> result;
-  std::size_t start = 0;
-  while (start <= names.size()) {
-    const auto end = std::min(names.find(';', start), names.size());
-    std::string name = names.substr(start, end - start);
-    name.erase(0, name.find_first_not_of(' '));
-    name.erase(name.find_last_not_of(' ') + 1);
-    if (!name.empty()) result.push_back(name);
-    start = end + 1;
-  }
-  return result;
-}
 }  // namespace
 
 /// The write transaction of one post or delete.
@@ -77,7 +63,7 @@ void TTable::InternalOpen() {
   // One statement tells the table's columns and reads its rows: the declared
   // columns are checked against what it describes before any row is fetched.
   std::string sql = "SELECT T.RDB$DB_KEY, T.RDB$RECORD_VERSION, T.* FROM " + table + " T";
-  const auto order = SplitNames(IndexFieldNames);
+  const auto order = SplitFieldNames(IndexFieldNames);
   for (std::size_t i = 0; i < order.size(); ++i) sql += (i == 0 ? " ORDER BY " : ", ") + CheckedIdentifier(order[i]);
   fb::TStatement statement(transaction, sql);
   const auto& columns = statement.Columns();

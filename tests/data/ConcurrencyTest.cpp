@@ -103,7 +103,7 @@ TEST_F(ConcurrencyTest, ADatabaseFileHeldByAnotherProgramIsReportedInUse) {
 
   auto mine = PrinterTable();
   const std::string text = ErrorOf([&] { mine->Open(); });
-  EXPECT_NE(text.find("in use"), std::string::npos) << text;
+  EXPECT_NE(text.find("em uso por outro programa"), std::string::npos) << text;
 
   close(toChild[1]);
   int status = 0;

@@ -95,6 +95,7 @@ void TOvalButton::SetBevelWidth(int width) {
   width = std::clamp(width, 0, KMaxBevelWidth);
   if (width == FBevelWidth) return;
   FBevelWidth = width;
+  InvalidateBevel();
   update();
 }
 
@@ -111,6 +112,7 @@ void TOvalButton::SetColor(const QColor& color) {
   FLightColor = ToQColor(BevelLightColor(ToRgb8(color)));
   FDarkColor = ToQColor(BevelDarkColor(ToRgb8(color)));
   InvalidateGlyphs();
+  InvalidateBevel();
   update();
 }
 
@@ -274,8 +276,26 @@ const QPixmap& TOvalButton::GlyphImage(int index) const {
   return cached;
 }
 
+void TOvalButton::InvalidateBevel() {
+  for (QPixmap& image : FBevelCache) image = QPixmap();
+}
+
 void TOvalButton::PaintBevel(QPainter& painter) const {
   if (FBevelState == 0 || FBevelWidth == 0) return;
+  painter.drawPixmap(0, 0, BevelImage(FBevelState == 1));
+}
+
+// The rings of the bevel, drawn once per look and size: stroking up to twenty
+// antialiased arcs on every repaint would cost more than everything else.
+const QPixmap& TOvalButton::BevelImage(bool raised) const {
+  QPixmap& cached = FBevelCache[raised ? 0 : 1];
+  const qreal ratio = devicePixelRatioF();
+  if (!cached.isNull() && cached.devicePixelRatio() == ratio) return cached;
+  cached = QPixmap(size() * ratio);
+  cached.setDevicePixelRatio(ratio);
+  cached.fill(Qt::transparent);
+  QPainter painter(&cached);
+  painter.setRenderHint(QPainter::Antialiasing);
   const int w = width(), h = height();
   const int w5 = w / 5, h5 = h / 5;
   const QPointF upperRight(4 * w5, h5), lowerLeft(w5, 4 * h5);
@@ -287,12 +307,17 @@ void TOvalButton::PaintBevel(QPainter& painter) const {
     AddArc(upperLeftArcs, box, upperRight, lowerLeft);
     AddArc(lowerRightArcs, box, lowerLeft, upperRight);
   }
-  const bool raised = FBevelState == 1;
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(raised ? FLightColor : FDarkColor, 1, Qt::SolidLine, Qt::FlatCap));
   painter.drawPath(upperLeftArcs);
   painter.setPen(QPen(raised ? FDarkColor : FLightColor, 1, Qt::SolidLine, Qt::FlatCap));
   painter.drawPath(lowerRightArcs);
+  return cached;
+}
+
+void TOvalButton::resizeEvent(QResizeEvent* event) {
+  InvalidateBevel();
+  QWidget::resizeEvent(event);
 }
 
 void TOvalButton::paintEvent(QPaintEvent*) {

@@ -124,6 +124,7 @@ class TOvalButton : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -135,6 +136,8 @@ class TOvalButton : public QWidget {
   bool InsideEllipse(QPoint point) const;
   void Press(QMouseEvent* event, bool armClick);
   void PaintBevel(class QPainter& painter) const;
+  const QPixmap& BevelImage(bool raised) const;
+  void InvalidateBevel();
   TPlacement Place() const;
   const QPixmap& GlyphImage(int index) const;
   void InvalidateGlyphs();
@@ -174,6 +177,7 @@ class TOvalButton : public QWidget {
   int FShortcutId = 0;
   QPointer<QWidget> FWatchedParent;
   mutable std::array<QPixmap, 3> FGlyphCache;  // images 1 to 3, face colour already applied
+  mutable std::array<QPixmap, 2> FBevelCache;  // the rings raised and pressed
 };
 
 }  // namespace pdvconf

@@ -18,11 +18,14 @@ namespace {
 constexpr int KRepaints = 1000;
 constexpr int KWarmUp = 50;
 
-double MedianRepaintMs(QWidget& widget) {
+// `prepare` runs before each repaint, outside the time measured.
+template <class F>
+double MedianRepaintMs(QWidget& widget, F prepare) {
   for (int i = 0; i < KWarmUp; ++i) widget.repaint();
   std::vector<double> times;
   times.reserve(KRepaints);
   for (int i = 0; i < KRepaints; ++i) {
+    prepare(i);
     const auto start = std::chrono::steady_clock::now();
     widget.repaint();
     times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -64,10 +67,15 @@ int main(int argc, char** argv) {
   window.show();
   QApplication::processEvents();
 
-  const double ovalMs = MedianRepaintMs(*oval);
-  const double plainMs = MedianRepaintMs(*plain);
+  const auto nothing = [](int) {};
+  const double ovalMs = MedianRepaintMs(*oval, nothing);
+  const double plainMs = MedianRepaintMs(*plain, nothing);
+  // A new face colour every time: the bevel and the glyph are drawn afresh.
+  const double coldMs = MedianRepaintMs(
+      *oval, [&](int i) { oval->SetColor(i % 2 ? QColor(90, 140, 200) : QColor(200, 140, 90)); });
   std::printf("platform: %s, %d repaints each, median\n", qPrintable(QApplication::platformName()), KRepaints);
   std::printf("TOvalButton (100x50, bevel 10, glyph, caption): %.4f ms  (target < 0.2 ms)\n", ovalMs);
+  std::printf("  the same, bevel and glyph drawn afresh:       %.4f ms\n", coldMs);
   std::printf("QPushButton (100x50, caption):                 %.4f ms\n", plainMs);
   std::printf("ratio oval / push button: %.2f\n", ovalMs / plainMs);
   return 0;

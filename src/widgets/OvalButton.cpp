@@ -32,23 +32,23 @@ TRGB8 ToRgb8(const QColor& color) {
 // would throw them far out of sight.
 int Half(int value) { return static_cast<int>(std::floor(value / 2.0)); }
 
-// The parametric angle, in degrees, at which the ray from the centre of `box`
-// through `point` meets the ellipse inscribed in `box`.
-double ArcAngle(const QRectF& box, QPointF point) {
-  const double rx = box.width() / 2, ry = box.height() / 2;
-  const QPointF centre = box.center();
-  const double dx = point.x() - centre.x(), dy = centre.y() - point.y();
-  return std::atan2(dy * rx, dx * ry) * 180.0 / std::numbers::pi;
-}
-
-// Adds to `path` the arc of the ellipse in `box` that runs counter-clockwise
-// from the ray through `from` to the ray through `to`.
-void AddArc(QPainterPath& path, const QRectF& box, QPointF from, QPointF to) {
-  const double start = ArcAngle(box, from);
-  double span = ArcAngle(box, to) - start;
-  while (span <= 0) span += 360;
-  path.arcMoveTo(box, start);
-  path.arcTo(box, start, span);
+// The part of the plane seen from `centre` between the ray through `from` and
+// the ray through `to`, turning counter-clockwise (y grows downwards on screen).
+QPainterPath Wedge(QPointF centre, QPointF from, QPointF to, double reach) {
+  const double start = std::atan2(centre.y() - from.y(), from.x() - centre.x());
+  double end = std::atan2(centre.y() - to.y(), to.x() - centre.x());
+  while (end <= start) end += 2 * std::numbers::pi;
+  QPolygonF polygon{centre};
+  constexpr double KStep = std::numbers::pi / 8;  // chords this short stay clear of the ellipse
+  for (double angle = start;; angle += KStep) {
+    const double a = std::min(angle, end);
+    polygon << centre + QPointF(std::cos(a), -std::sin(a)) * reach;
+    if (a >= end) break;
+  }
+  QPainterPath wedge;
+  wedge.addPolygon(polygon);
+  wedge.closeSubpath();
+  return wedge;
 }
 
 }  // namespace
@@ -299,19 +299,23 @@ const QPixmap& TOvalButton::BevelImage(bool raised) const {
   const int w = width(), h = height();
   const int w5 = w / 5, h5 = h / 5;
   const QPointF upperRight(4 * w5, h5), lowerLeft(w5, 4 * h5);
-  QPainterPath upperLeftArcs, lowerRightArcs;
-  for (int i = 1; i <= FBevelWidth; ++i) {
-    // The ring through the centres of the pixels i .. size - i - 2.
-    const QRectF box(i + 0.5, i + 0.5, w - 2 * i - 2, h - 2 * i - 2);
-    if (box.width() <= 0 || box.height() <= 0) break;
-    AddArc(upperLeftArcs, box, upperRight, lowerLeft);
-    AddArc(lowerRightArcs, box, lowerLeft, upperRight);
-  }
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(raised ? FLightColor : FDarkColor, 1, Qt::SolidLine, Qt::FlatCap));
-  painter.drawPath(upperLeftArcs);
-  painter.setPen(QPen(raised ? FDarkColor : FLightColor, 1, Qt::SolidLine, Qt::FlatCap));
-  painter.drawPath(lowerRightArcs);
+  // The rings 1 .. BevelWidth, each one pixel wide, within the boxes (i, i) to
+  // (w - i - 1, h - i - 1), together make the band between these two ellipses.
+  // Filling the band, cut along the two rays, gives the same pixels as the
+  // rings without the seams that antialiased neighbouring arcs leave.
+  const QRectF outer(1, 1, w - 3, h - 3);
+  const QRectF inner(FBevelWidth + 1, FBevelWidth + 1, w - 2 * FBevelWidth - 3, h - 2 * FBevelWidth - 3);
+  if (outer.width() <= 0 || outer.height() <= 0) return cached;
+  QPainterPath band;  // odd-even filling leaves the inner ellipse out
+  band.addEllipse(outer);
+  if (inner.width() > 0 && inner.height() > 0) band.addEllipse(inner);
+  const QPointF centre((w - 1) / 2.0, (h - 1) / 2.0);
+  const double reach = 2.0 * (w + h);
+  painter.setPen(Qt::NoPen);
+  painter.setClipPath(Wedge(centre, upperRight, lowerLeft, reach));
+  painter.fillPath(band, raised ? FLightColor : FDarkColor);
+  painter.setClipPath(Wedge(centre, lowerLeft, upperRight, reach));
+  painter.fillPath(band, raised ? FDarkColor : FLightColor);
   return cached;
 }
 

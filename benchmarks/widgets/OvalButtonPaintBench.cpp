@@ -28,7 +28,8 @@ double MedianRepaintMs(QWidget& widget, F prepare) {
     prepare(i);
     const auto start = std::chrono::steady_clock::now();
     widget.repaint();
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   }
   std::nth_element(times.begin(), times.begin() + KRepaints / 2, times.end());
   return times[KRepaints / 2];
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
   // A new face colour every time: the bevel and the glyph are drawn afresh.
   const double coldMs = MedianRepaintMs(
       *oval, [&](int i) { oval->SetColor(i % 2 ? QColor(90, 140, 200) : QColor(200, 140, 90)); });
-  std::printf("platform: %s, %d repaints each, median\n", qPrintable(QApplication::platformName()), KRepaints);
+  std::printf("platform: %s, %d repaints each, median\n", qPrintable(QApplication::platformName()),
+              KRepaints);
   std::printf("TOvalButton (100x50, bevel 10, glyph, caption): %.4f ms  (target < 0.2 ms)\n", ovalMs);
   std::printf("  the same, bevel and glyph drawn afresh:       %.4f ms\n", coldMs);
   std::printf("QPushButton (100x50, caption):                 %.4f ms\n", plainMs);

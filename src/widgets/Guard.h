@@ -25,17 +25,29 @@ void RunGuarded(IMessageBox& messages, F&& handler) noexcept {
   }
 }
 
-/// Wraps a handler for QObject::connect: the returned callable passes its
-/// arguments on and runs the handler inside the guard. It accepts only the
-/// arguments the handler takes, so that Qt hands it the leading arguments of
-/// a signal as it would to the handler itself.
+/// A handler for QObject::connect that runs inside the guard. It takes only
+/// the arguments its handler takes, so that Qt hands it the leading arguments
+/// of a signal as it would to the handler itself.
 template <class F>
-auto Guarded(IMessageBox& messages, F handler) {
-  return [&messages, handler = std::move(handler)](auto&&... args) mutable
-    requires std::invocable<F&, decltype(args)...>
-  {
-    RunGuarded(messages, [&] { handler(std::forward<decltype(args)>(args)...); });
-  };
+class TGuardedHandler {
+ public:
+  TGuardedHandler(IMessageBox& messages, F handler) : FMessages(&messages), FHandler(std::move(handler)) {}
+
+  template <class... Args>
+  requires std::invocable<F&, Args...>
+  void operator()(Args&&... args) {
+    RunGuarded(*FMessages, [&] { FHandler(std::forward<Args>(args)...); });
+  }
+
+ private:
+  IMessageBox* FMessages;  // outlives the connection: it belongs to the window
+  F FHandler;
+};
+
+/// Wraps `handler` for QObject::connect: it runs inside the guard.
+template <class F>
+TGuardedHandler<F> Guarded(IMessageBox& messages, F handler) {
+  return {messages, std::move(handler)};
 }
 
 }  // namespace pdvconf

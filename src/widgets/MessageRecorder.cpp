@@ -2,9 +2,15 @@
 
 namespace pdvconf {
 
-void TMessageRecorder::ShowMessage(std::string_view text) { Record(mkPlain, text); }
-void TMessageRecorder::ShowWarning(std::string_view text) { Record(mkWarning, text); }
-void TMessageRecorder::ShowError(std::string_view text) { Record(mkError, text); }
+void TMessageRecorder::ShowMessage(std::string_view text) {
+  Record(mkPlain, text);
+}
+void TMessageRecorder::ShowWarning(std::string_view text) {
+  Record(mkWarning, text);
+}
+void TMessageRecorder::ShowError(std::string_view text) {
+  Record(mkError, text);
+}
 
 std::vector<std::string> TMessageRecorder::Texts() const {
   std::vector<std::string> texts;

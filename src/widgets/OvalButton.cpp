@@ -18,7 +18,9 @@ namespace pdvconf {
 
 namespace {
 
-QColor ToQColor(TRGB8 c) { return QColor(c.R, c.G, c.B); }
+QColor ToQColor(TRGB8 c) {
+  return QColor(c.R, c.G, c.B);
+}
 
 TRGB8 ToRgb8(const QColor& color) {
   const QColor rgb = color.toRgb();
@@ -30,7 +32,9 @@ TRGB8 ToRgb8(const QColor& color) {
 // in the button the centring arithmetic goes negative; halving it this way
 // keeps them centred and clipped by the button, where an unsigned halving
 // would throw them far out of sight.
-int Half(int value) { return static_cast<int>(std::floor(value / 2.0)); }
+int Half(int value) {
+  return static_cast<int>(std::floor(value / 2.0));
+}
 
 // The part of the plane seen from `centre` between the ray through `from` and
 // the ray through `to`, turning counter-clockwise (y grows downwards on screen).
@@ -203,7 +207,9 @@ void TOvalButton::SetTransparentColor(const QColor& color) {
   update();
 }
 
-void TOvalButton::UpdateToolTip() { setToolTip(FShowHint ? FHint : QString()); }
+void TOvalButton::UpdateToolTip() {
+  setToolTip(FShowHint ? FHint : QString());
+}
 
 void TOvalButton::UpdateMnemonic() {
   if (FShortcutId != 0) releaseShortcut(FShortcutId);
@@ -415,7 +421,9 @@ void TOvalButton::Press(QMouseEvent* event, bool armClick) {
   FMouseCaptured = true;
 }
 
-void TOvalButton::mousePressEvent(QMouseEvent* event) { Press(event, true); }
+void TOvalButton::mousePressEvent(QMouseEvent* event) {
+  Press(event, true);
+}
 
 void TOvalButton::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double-click: no click follows its release.
@@ -496,7 +504,9 @@ void TOvalButton::mouseReleaseEvent(QMouseEvent* event) {
   FMouseCaptured = false;
 }
 
-void TOvalButton::enterEvent(QEnterEvent*) { emit OnMouseEnter(); }
+void TOvalButton::enterEvent(QEnterEvent*) {
+  emit OnMouseEnter();
+}
 
 void TOvalButton::leaveEvent(QEvent*) {
   if (FMouseInside && isEnabled()) {

@@ -9,9 +9,15 @@ namespace pdvconf {
 
 TQtMessageBox::TQtMessageBox(QWidget* parent) : FParent(parent) {}
 
-void TQtMessageBox::ShowMessage(std::string_view text) { Show(mkPlain, text); }
-void TQtMessageBox::ShowWarning(std::string_view text) { Show(mkWarning, text); }
-void TQtMessageBox::ShowError(std::string_view text) { Show(mkError, text); }
+void TQtMessageBox::ShowMessage(std::string_view text) {
+  Show(mkPlain, text);
+}
+void TQtMessageBox::ShowWarning(std::string_view text) {
+  Show(mkWarning, text);
+}
+void TQtMessageBox::ShowError(std::string_view text) {
+  Show(mkError, text);
+}
 
 void TQtMessageBox::Show(TMessageKind kind, std::string_view text) {
   QWidget* parent = FParent ? FParent.data() : QApplication::activeWindow();

@@ -47,9 +47,9 @@ TEST(Guard, GuardedHandlersReceiveTheSignalsArguments) {
   QObject sender;
   int received = 0;
   QObject::connect(&sender, &QObject::objectNameChanged, &sender, Guarded(messages, [&](const QString& name) {
-                     received = name.size();
-                     throw std::runtime_error("from a slot");
-                   }));
+    received = name.size();
+    throw std::runtime_error("from a slot");
+  }));
   sender.setObjectName("four");
   EXPECT_EQ(received, 4);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"from a slot"});

@@ -29,9 +29,9 @@ bool Near(const QColor& a, const QColor& b) {
          std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
-#define EXPECT_COLOUR_NEAR(actual, expected)                                                      \
-  EXPECT_PRED2(Near, actual, expected) << "got " << (actual).name().toStdString() << " expected " \
-                                       << (expected).name().toStdString()
+#define EXPECT_COLOUR_NEAR(actual, expected) \
+  EXPECT_PRED2(Near, actual, expected)       \
+      << "got " << (actual).name().toStdString() << " expected " << (expected).name().toStdString()
 
 // A strip of three 10 x 10 images, each one colour in a white frame.
 QImage ThreeImageStrip() {

@@ -31,8 +31,8 @@ class OvalButtonMouse : public testing::Test {
   }
 
   static constexpr QPoint KCentre{50, 25};
-  static constexpr QPoint KCorner{2, 2};         // inside the rectangle, outside the ellipse
-  static constexpr QPoint KFarAway{150, 120};    // outside the rectangle
+  static constexpr QPoint KCorner{2, 2};       // inside the rectangle, outside the ellipse
+  static constexpr QPoint KFarAway{150, 120};  // outside the rectangle
 
   QWidget FWindow;
   TOvalButton* FButton = nullptr;

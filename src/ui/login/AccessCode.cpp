@@ -6,9 +6,13 @@ namespace pdvconf {
 
 namespace {
 
-char Digit(int value) { return static_cast<char>('0' + value % 10); }
+char Digit(int value) {
+  return static_cast<char>('0' + value % 10);
+}
 
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char UpperAscii(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 }  // namespace
 

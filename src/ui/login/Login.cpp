@@ -17,7 +17,9 @@
 
 // The glyphs are compiled into this static library; registering them must be
 // asked for by name, outside any namespace.
-static void InitLoginArtwork() { Q_INIT_RESOURCE(LoginArtwork); }
+static void InitLoginArtwork() {
+  Q_INIT_RESOURCE(LoginArtwork);
+}
 
 namespace pdvconf {
 
@@ -75,9 +77,9 @@ void TLogin::SetUpControls() {
   formFont.setPixelSize(KFontPixelSize);
   setFont(formFont);
 
-  FUi->Shape1->setStyleSheet(QString("QFrame#Shape1 { border: 1px solid %1; border-radius: 6px; background: white; }")
-                                 .arg(KInactiveCaption.name()));
-  for (QLabel* label : {FUi->Label1, FUi->Label3}) label->setAttribute(Qt::WA_TranslucentBackground);
+  FUi->Shape1->setStyleSheet(
+      QString("QFrame#Shape1 { border: 1px solid %1; border-radius: 6px; background: white; }")
+          .arg(KInactiveCaption.name()));
 
   for (QLineEdit* edit : {FUi->user, FUi->sn}) {
     edit->setValidator(new TUpperCaseValidator(edit));
@@ -106,7 +108,9 @@ void TLogin::SetUpControls() {
   FUi->sn->setFocus();
 }
 
-std::string TLogin::BuildAccessCode() const { return AccessCodeAt(FClock()); }
+std::string TLogin::BuildAccessCode() const {
+  return AccessCodeAt(FClock());
+}
 
 void TLogin::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
@@ -176,6 +180,8 @@ void TLogin::okClick() {
   snKeyPress(key);
 }
 
-void TLogin::BitBtn3Click() { reject(); }
+void TLogin::BitBtn3Click() {
+  reject();
+}
 
 }  // namespace pdvconf

@@ -23,11 +23,15 @@ std::uint8_t LightChannel(std::uint8_t c) {
   return static_cast<std::uint8_t>(255 - RoundHalfEven((256 - c) * 0.5));
 }
 
-std::uint8_t ToChannel(double unit) { return static_cast<std::uint8_t>(RoundHalfEven(unit * 255.0)); }
+std::uint8_t ToChannel(double unit) {
+  return static_cast<std::uint8_t>(RoundHalfEven(unit * 255.0));
+}
 
 }  // namespace
 
-TRGB8 BevelLightColor(TRGB8 face) { return {LightChannel(face.R), LightChannel(face.G), LightChannel(face.B)}; }
+TRGB8 BevelLightColor(TRGB8 face) {
+  return {LightChannel(face.R), LightChannel(face.G), LightChannel(face.B)};
+}
 
 TRGB8 BevelDarkColor(TRGB8 face) {
   THLS hls = RGB2HLS({face.R / 255.0, face.G / 255.0, face.B / 255.0});

@@ -8,14 +8,18 @@ namespace pdvconf {
 namespace {
 
 // NaN fails this test too, so it is refused like any other value out of range.
-bool InUnitRange(double value) { return value >= 0.0 && value <= 1.0; }
+bool InUnitRange(double value) {
+  return value >= 0.0 && value <= 1.0;
+}
 
 void RequireUnitRange(double value, const char* function, const char* component) {
   if (!InUnitRange(value))
     throw EColorConv(std::string(function) + ": 0 <= " + component + " value <= 1 required");
 }
 
-double Clamp01(double value) { return std::clamp(value, 0.0, 1.0); }
+double Clamp01(double value) {
+  return std::clamp(value, 0.0, 1.0);
+}
 
 // The six corners of the hue circle, channels in -1..1.
 constexpr double KHueCorners[6][3] = {

@@ -19,6 +19,7 @@ TEST_P(AccessCode, IsBuiltFromDayMonthAndTenMinuteSlot) {
   EXPECT_EQ(AccessCodeAt(GetParam().Moment), GetParam().Code);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Moments, AccessCode,
     testing::Values(
@@ -40,3 +41,4 @@ INSTANTIATE_TEST_SUITE_P(
         TCodeCase{{2026, 12, 12, 15, 30, 0}, "2P12D3"},
         TCodeCase{{2026, 12, 12, 15, 59, 59}, "2P12D5"},
         TCodeCase{{2026, 12, 12, 16, 0, 0}, "2P12D0"}));
+// clang-format on

@@ -129,10 +129,7 @@ TEST_F(LoginFlow, AfterAWrongCodeTheCodeIsSelectedForANewTry) {
 }
 
 TEST_F(LoginFlow, ACodeTypedInLowerCaseIsAccepted) {
-  EXPECT_EQ(Run([&] {
-              Enter(CodeNow().toLower());
-            }),
-            QDialog::Accepted);
+  EXPECT_EQ(Run([&] { Enter(CodeNow().toLower()); }), QDialog::Accepted);
   EXPECT_TRUE(FMessages.Messages.empty());
 }
 

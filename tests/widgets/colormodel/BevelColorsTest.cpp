@@ -5,7 +5,9 @@
 #include <ostream>
 
 namespace pdvconf {
-void PrintTo(const TRGB8& c, std::ostream* os) { *os << "(" << +c.R << "," << +c.G << "," << +c.B << ")"; }
+void PrintTo(const TRGB8& c, std::ostream* os) {
+  *os << "(" << +c.R << "," << +c.G << "," << +c.B << ")";
+}
 }  // namespace pdvconf
 
 using namespace pdvconf;

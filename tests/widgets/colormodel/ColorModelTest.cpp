@@ -50,8 +50,8 @@ TEST(ColorModel, HueRunsRoundTheHexcone) {
 }
 
 TEST(ColorModel, LightnessAndSaturationFollowTheDoubleHexcone) {
-  ExpectSameColour(HLS2RGB({0.0, 0.25, 1.0}), {0.5, 0, 0}, 1e-9);    // dark red
-  ExpectSameColour(HLS2RGB({0.0, 0.75, 1.0}), {1, 0.5, 0.5}, 1e-9);  // pink
+  ExpectSameColour(HLS2RGB({0.0, 0.25, 1.0}), {0.5, 0, 0}, 1e-9);     // dark red
+  ExpectSameColour(HLS2RGB({0.0, 0.75, 1.0}), {1, 0.5, 0.5}, 1e-9);   // pink
   ExpectSameColour(HLS2RGB({0.3, 0.4, 0.0}), {0.4, 0.4, 0.4}, 1e-9);  // no saturation: grey
   ExpectSameColour(HLS2RGB({0.0, 1.0, 1.0}), {1, 1, 1}, 1e-9);
 }

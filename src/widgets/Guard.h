@@ -8,7 +8,7 @@
 #include <exception>
 #include <utility>
 
-#include "widgets/MessageBox.h"
+#include "util/MessageBox.h"
 
 namespace pdvconf {
 

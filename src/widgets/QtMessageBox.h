@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "widgets/MessageBox.h"
+#include "util/MessageBox.h"
 
 namespace pdvconf {
 

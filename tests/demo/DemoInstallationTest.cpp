@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataModule.h"
-#include "support/RecordingMessageBox.h"
+#include "util/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "util/Cp1252.h"
 
@@ -42,7 +42,7 @@ TEST(DemoInstallation, LaysOutAWorkingInstallation) {
     catalogue.Open();
     EXPECT_EQ(catalogue.FieldByName("CT").AsInteger(), 0);
   }
-  TRecordingMessageBox messages;
+  TMessageRecorder messages;
   TDados module(messages);
   module.Database1.SetAliasName(demo.Database.string());
   module.Agente.Open();  // the first connection adds AUX_CFOP, then AGENTE opens

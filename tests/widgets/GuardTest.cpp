@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "data/Abort.h"
-#include "widgets/MessageRecorder.h"
+#include "util/MessageRecorder.h"
 
 using namespace pdvconf;
 

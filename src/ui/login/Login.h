@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ui/login/LocalClock.h"
-#include "widgets/MessageBox.h"
+#include "util/MessageBox.h"
 
 namespace Ui {
 class Login;

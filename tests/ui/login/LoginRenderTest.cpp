@@ -11,7 +11,7 @@
 
 #include "ui/login/Login.h"
 #include "util/Cp1252.h"
-#include "widgets/MessageRecorder.h"
+#include "util/MessageRecorder.h"
 #include "widgets/QtText.h"
 
 using namespace pdvconf;

@@ -15,7 +15,7 @@
 #include "support/TempDir.h"
 #include "ui/login/AccessCode.h"
 #include "util/Cp1252.h"
-#include "widgets/MessageRecorder.h"
+#include "util/MessageRecorder.h"
 #include "widgets/OvalButton.h"
 
 using namespace pdvconf;

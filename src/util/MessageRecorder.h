@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "widgets/MessageBox.h"
+#include "util/MessageBox.h"
 
 namespace pdvconf {
 

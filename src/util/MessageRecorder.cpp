@@ -1,4 +1,4 @@
-#include "widgets/MessageRecorder.h"
+#include "util/MessageRecorder.h"
 
 namespace pdvconf {
 

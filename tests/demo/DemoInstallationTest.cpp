@@ -30,6 +30,7 @@ TEST(DemoInstallation, LaysOutAWorkingInstallation) {
   EXPECT_EQ(line1.substr(14, 30), "PDVDEMO.FDB                   ");
   EXPECT_EQ(sysInfo.substr(sysInfo.rfind("\r\n", sysInfo.size() - 3) + 2), "compartilhado/\r\n");
   EXPECT_TRUE(std::filesystem::exists(dir / "demo/compartilhado/REQUISITO_IX_ANEXO_10.TXT"));
+  EXPECT_EQ(dir.Read("demo/compartilhado/AccessKeySystem.bmp").substr(0, 2), "BM");
 
   {
     // As the suite made it, AGENTE lacks the column that pdvconf adds.

@@ -12,12 +12,12 @@
 
 #include "scale/BalancaModelo.h"
 #include "scale/BaseComponent.h"
+#include "scale/MessageTimer.h"
 
 namespace pdvconf {
 
 class TBalancaDriver;
 class TDevice;
-class IMessageTimer;
 class IRelogioBalanca;
 
 /// The reading event: the result (a weight or a code) and the raw reply.

@@ -140,7 +140,9 @@ void TBalanca::TimerMonitorar(TBaseComponent*) {
     FBAL->LeSerial(500);
     AvisaLeitura();
   }
-  FTimer->SetEnabled(true);
+  // The event handler may have switched monitoring off or closed the
+  // component: the timer comes back only while the rule for running holds.
+  FTimer->SetEnabled(FMonitorarBalanca && FAtivo && FIntervalo > 0);
 }
 
 }  // namespace pdvconf

@@ -34,6 +34,11 @@ bool TPlainTimer::Fire() {
   return true;
 }
 
+std::int64_t TPlainTimer::MsUntilDue() const {
+  if (!CanTick()) return -1;
+  return std::max<std::int64_t>(0, FDueAt - FClock.AgoraMs());
+}
+
 void TPlainTimer::RunUntil(const std::atomic<bool>& Stop, int PollMs) {
   while (!Stop) {
     if (!CanTick()) {
@@ -41,7 +46,7 @@ void TPlainTimer::RunUntil(const std::atomic<bool>& Stop, int PollMs) {
       if (!CanTick()) return;
       continue;
     }
-    const auto wait = FDueAt - FClock.AgoraMs();
+    const auto wait = MsUntilDue();
     if (wait > 0) FClock.EsperaMs(static_cast<int>(std::min<std::int64_t>(wait, PollMs)));
     RunDue();
   }

@@ -27,6 +27,9 @@ class TPlainTimer final : public IMessageTimer {
   bool RunDue();
   /// Runs the handler now when the timer is enabled and can tick; true when it ran.
   bool Fire();
+  /// Milliseconds until the next tick is due (0 when due now; -1 when the
+  /// timer cannot tick).
+  std::int64_t MsUntilDue() const;
   /// Dispatches ticks, sleeping in between, until Stop is set (checked at
   /// least every PollMs) or the timer is disabled and stays so for a whole poll.
   void RunUntil(const std::atomic<bool>& Stop, int PollMs = 50);

@@ -38,6 +38,13 @@ std::string Decimal3(double Value) {
   return text;
 }
 
+/// Peso in units of 1/Scale kg as Digits digits, or with a decimal comma when
+/// it does not fit: the drivers read both forms.
+std::string Campo(double Peso, double Scale, int Digits) {
+  if (std::llround(Peso * Scale) < std::pow(10.0, Digits)) return Digitos(Peso * Scale, Digits);
+  return Decimal3(Peso);
+}
+
 std::string Letras(TEstadoSimulado Estado, int Count) {
   const char letra = Estado == esInstavel ? 'I' : Estado == esNegativo ? 'N' : 'S';
   return std::string(static_cast<std::size_t>(Count), letra);
@@ -62,9 +69,9 @@ std::string TScaleSimulator::Resposta(TBalancaModelo Modelo, double Peso, TEstad
   switch (Modelo) {
     case balFilizola:
     case balToledo:
-      return Quadro(KSTX, estavel ? Digitos(Peso * 1000, 5) : Letras(Estado, 5), KETX);
+      return Quadro(KSTX, estavel ? Campo(Peso, 1000, 5) : Letras(Estado, 5), KETX);
     case balDigitron:
-      return Quadro(KSTX, estavel ? Digitos(Peso * 100, 6) : Letras(Estado, 6), KCR);
+      return Quadro(KSTX, estavel ? Campo(Peso, 100, 6) : Letras(Estado, 6), KCR);
     case balToledo2180: {
       // Five lines of six digits in tenths; an unstable scale still moves on the last one.
       std::string linhas;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scale/Balanca.h"
@@ -85,7 +86,7 @@ TEST(DriverOnLine, RepeatedRequestsGoOnUntilTheDeadlineWithoutAWeight) {
 }
 
 TEST(DriverOnLine, RepeatedRequestsStopAtTheFirstWeight) {
-  int pedidos = 0;
+  std::atomic<int> pedidos{0};
   // Zero kilograms twice (no weight yet), then the product is on the scale.
   TScaleSimulator scale([&](char c) -> std::string {
     if (c != '\x05') return {};
@@ -147,29 +148,31 @@ TEST(DriverOnLine, LineProtocolsKeepTheLastCompleteLineWhenTheLineDies) {
 }
 
 TEST(DriverOnLine, LinesSplitOverSeveralPacketsAreJoined) {
-  test::TFakeClock clock;
-  TBalanca balanca;
-  TScaleSimulator* simulador = nullptr;
+  // The first line comes whole with the answer, the other three a few bytes
+  // at a time, as a slow scale sends them.
+  const std::string linha = "\x02PESO 0,000 kg L 0,000 kg T 0,600 kg B \r";
+  std::atomic<bool> pedido{false};
   TScaleSimulator scale([&](char c) -> std::string {
     if (c != '\x05') return {};
-    // The first line whole, the rest a few bytes at a time, as a slow scale sends them.
-    const std::string linha = "\x02PESO 0,000 kg L 0,000 kg T 0,600 kg B \r";
-    std::thread([simulador, linha] {
-      for (int k = 0; k < 3; ++k)
-        for (std::size_t i = 0; i < linha.size(); i += 7) {
-          simulador->Transmite(linha.substr(i, 7));
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }).detach();
+    pedido = true;
     return linha;
   });
-  simulador = &scale;
+  std::thread lento([&] {
+    while (!pedido) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int k = 0; k < 3; ++k)
+      for (std::size_t i = 0; i < linha.size(); i += 7) {
+        scale.Transmite(linha.substr(i, 7));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+  });
+  test::TFakeClock clock;
+  TBalanca balanca;
   balanca.SetRelogio(clock);
   balanca.SetModelo(balLucasTec);
   balanca.SetPorta(scale.PortaSerial());
   EXPECT_DOUBLE_EQ(balanca.LePeso(1000), 0.6);
   EXPECT_EQ(balanca.Resposta(), "PESO 0,000 kg L 0,000 kg T 0,600 kg B ");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // let the sender finish before the line goes
+  lento.join();
 }
 
 TEST(DriverOnLine, TheSingleRequestWaitsTwoHundredMillisecondsForReal) {

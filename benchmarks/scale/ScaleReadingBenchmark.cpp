@@ -24,7 +24,9 @@ namespace {
 constexpr int KBaud = 9600;
 constexpr double KBitsPerByte = 10;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double ThreadCpuMs() {
   timespec t{};
@@ -32,7 +34,9 @@ double ThreadCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double LineMs(std::size_t Bytes) { return Bytes * KBitsPerByte * 1000.0 / KBaud; }
+double LineMs(std::size_t Bytes) {
+  return Bytes * KBitsPerByte * 1000.0 / KBaud;
+}
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -101,17 +105,19 @@ void RepeatedRequest(TBalancaModelo Modelo, const char* Nome, int TempoLimite, i
                                std::chrono::microseconds(static_cast<long>(LineMs(reply.size()) * 1000));
     beyond.push_back(Ms(end - prescribedEnd));
   }
-  std::printf("%-12s deadline %d ms, %zu passes: end after deadline + last pass %7.2f ms (max %7.2f), "
-              "cpu %6.3f ms\n",
-              Nome, TempoLimite, passes, Median(beyond), *std::max_element(beyond.begin(), beyond.end()),
-              Median(cpu));
+  std::printf(
+      "%-12s deadline %d ms, %zu passes: end after deadline + last pass %7.2f ms (max %7.2f), "
+      "cpu %6.3f ms\n",
+      Nome, TempoLimite, passes, Median(beyond), *std::max_element(beyond.begin(), beyond.end()),
+      Median(cpu));
 }
 
 }  // namespace
 
 int main() {
-  std::printf("Single request, median of 20 readings (ms); reference = 200 ms pause + request + reply at %d baud\n",
-              KBaud);
+  std::printf(
+      "Single request, median of 20 readings (ms); reference = 200 ms pause + request + reply at %d baud\n",
+      KBaud);
   std::printf("%-12s %9s %11s %9s %7s %10s %9s %9s\n", "driver", "measured", "reference", "overhead", "ratio",
               "over 200ms", "cpu", "cpu max");
   SingleRequest(balToledo, "Toledo", 20);

@@ -21,14 +21,22 @@ namespace pdvconf {
 namespace {
 std::unique_ptr<TBalancaDriver> CriaDriver(TBalancaModelo Modelo, TBalanca* Dono) {
   switch (Modelo) {
-    case balFilizola: return std::make_unique<TBalancaFilizola>(Dono);
-    case balToledo: return std::make_unique<TBalancaToledo>(Dono);
-    case balToledo2180: return std::make_unique<TBalancaToledo2180>(Dono);
-    case balUrano: return std::make_unique<TBalancaUrano>(Dono);
-    case balLucasTec: return std::make_unique<TBalancaLucasTec>(Dono);
-    case balMagna: return std::make_unique<TBalancaMagna>(Dono);
-    case balDigitron: return std::make_unique<TBalancaDigitron>(Dono);
-    default: return std::make_unique<TBalancaDriver>(Dono);
+    case balFilizola:
+      return std::make_unique<TBalancaFilizola>(Dono);
+    case balToledo:
+      return std::make_unique<TBalancaToledo>(Dono);
+    case balToledo2180:
+      return std::make_unique<TBalancaToledo2180>(Dono);
+    case balUrano:
+      return std::make_unique<TBalancaUrano>(Dono);
+    case balLucasTec:
+      return std::make_unique<TBalancaLucasTec>(Dono);
+    case balMagna:
+      return std::make_unique<TBalancaMagna>(Dono);
+    case balDigitron:
+      return std::make_unique<TBalancaDigitron>(Dono);
+    default:
+      return std::make_unique<TBalancaDriver>(Dono);
   }
 }
 }  // namespace
@@ -64,9 +72,13 @@ void TBalanca::SetModelo(TBalancaModelo Value) {
   FModelo = Value;
 }
 
-const std::string& TBalanca::Porta() const { return FDevice->Porta(); }
+const std::string& TBalanca::Porta() const {
+  return FDevice->Porta();
+}
 
-void TBalanca::SetPorta(const std::string& Value) { FDevice->SetPorta(Value); }
+void TBalanca::SetPorta(const std::string& Value) {
+  FDevice->SetPorta(Value);
+}
 
 void TBalanca::SetIntervalo(std::int32_t Value) {
   FTimer->SetInterval(Value);
@@ -86,9 +98,13 @@ void TBalanca::SetAtivo(bool Value) {
     Desativar();
 }
 
-double TBalanca::PesoLido() const { return FBAL->PesoLido(); }
+double TBalanca::PesoLido() const {
+  return FBAL->PesoLido();
+}
 
-const std::string& TBalanca::Resposta() const { return FBAL->Resposta(); }
+const std::string& TBalanca::Resposta() const {
+  return FBAL->Resposta();
+}
 
 void TBalanca::Ativar() {
   if (FAtivo) return;

@@ -29,7 +29,9 @@ TBalancaDriver::TBalancaDriver(TBaseComponent* Owner)
   FDevice->ResetSettings();
 }
 
-TBalancaDriver::~TBalancaDriver() { FDevice = nullptr; }  // the device belongs to the component
+TBalancaDriver::~TBalancaDriver() {
+  FDevice = nullptr;
+}  // the device belongs to the component
 
 void TBalancaDriver::Ativar() {
   if (FAtivo) return;
@@ -53,9 +55,13 @@ void TBalancaDriver::LeSerial(std::int32_t) {
   throw std::runtime_error(std::string("Procedure LeSerial não implementada em: "_cp) + FNomeModelo);
 }
 
-TBlockingSerial& TBalancaDriver::Porta() { return FDevice->SerialPort(); }
+TBlockingSerial& TBalancaDriver::Porta() {
+  return FDevice->SerialPort();
+}
 
-IRelogioBalanca& TBalancaDriver::Relogio() { return FBalanca->Relogio(); }
+IRelogioBalanca& TBalancaDriver::Relogio() {
+  return FBalanca->Relogio();
+}
 
 void TBalancaDriver::Envia(std::string_view Pedido) {
   // Purging first makes the reply read next belong to this request.

@@ -12,10 +12,10 @@ struct TModeloNomes {
 };
 
 constexpr TModeloNomes KModelos[] = {
-    {balNenhum, "balNenhum", "Nenhuma"},         {balFilizola, "balFilizola", "Filizola"},
-    {balToledo, "balToledo", "Toledo"},          {balToledo2180, "balToledo2180", "Toledo2180"},
-    {balUrano, "balUrano", "Urano"},             {balLucasTec, "balLucasTec", "LucasTec"},
-    {balMagna, "balMagna", "Magna"},             {balDigitron, "balDigitron", "Digitron"}};
+    {balNenhum, "balNenhum", "Nenhuma"}, {balFilizola, "balFilizola", "Filizola"},
+    {balToledo, "balToledo", "Toledo"},  {balToledo2180, "balToledo2180", "Toledo2180"},
+    {balUrano, "balUrano", "Urano"},     {balLucasTec, "balLucasTec", "LucasTec"},
+    {balMagna, "balMagna", "Magna"},     {balDigitron, "balDigitron", "Digitron"}};
 }  // namespace
 
 std::string_view NomeEnumModelo(TBalancaModelo Modelo) {

@@ -19,10 +19,14 @@ double ErrorLetterCode(std::string_view Text, std::string_view Honoured) {
   const char letter = Text.front();
   if (Honoured.find(letter) == std::string_view::npos) return KPesoNenhum;
   switch (letter) {
-    case 'I': return KPesoInstavel;
-    case 'N': return KPesoNegativo;
-    case 'S': return KPesoSobrepeso;
-    default: return KPesoNenhum;
+    case 'I':
+      return KPesoInstavel;
+    case 'N':
+      return KPesoNegativo;
+    case 'S':
+      return KPesoSobrepeso;
+    default:
+      return KPesoNenhum;
   }
 }
 

@@ -10,7 +10,9 @@ namespace pdvconf {
 
 using namespace scale;
 
-TBalancaDigitron::TBalancaDigitron(TBaseComponent* Owner) : TBalancaDriver(Owner) { FNomeModelo = "Digitron"; }
+TBalancaDigitron::TBalancaDigitron(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Digitron";
+}
 
 double TBalancaDigitron::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);

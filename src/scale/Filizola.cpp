@@ -11,7 +11,9 @@ namespace pdvconf {
 
 using namespace scale;
 
-TBalancaFilizola::TBalancaFilizola(TBaseComponent* Owner) : TBalancaDriver(Owner) { FNomeModelo = "Filizola"; }
+TBalancaFilizola::TBalancaFilizola(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Filizola";
+}
 
 double TBalancaFilizola::LePeso(std::int32_t TempoLimite) {
   return PedidosRepetidos(std::string_view(&KENQ, 1), TempoLimite);

@@ -13,7 +13,9 @@ namespace pdvconf {
 
 using namespace scale;
 
-TBalancaLucasTec::TBalancaLucasTec(TBaseComponent* Owner) : TBalancaDriver(Owner) { FNomeModelo = "LucasTec"; }
+TBalancaLucasTec::TBalancaLucasTec(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "LucasTec";
+}
 
 double TBalancaLucasTec::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);

@@ -12,13 +12,21 @@ namespace pdvconf {
 
 using namespace scale;
 
-TBalancaMagna::TBalancaMagna(TBaseComponent* Owner) : TBalancaDriver(Owner) { FNomeModelo = "Magna"; }
+TBalancaMagna::TBalancaMagna(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Magna";
+}
 
-std::string TBalancaMagna::TextoNegativo() { return "Peso Negativo "; }
+std::string TBalancaMagna::TextoNegativo() {
+  return "Peso Negativo ";
+}
 
-std::string TBalancaMagna::TextoNaoLido() { return std::string("Peso Não Lido "_cp); }
+std::string TBalancaMagna::TextoNaoLido() {
+  return std::string("Peso Não Lido "_cp);
+}
 
-double TBalancaMagna::LePeso(std::int32_t TempoLimite) { return PedidosRepetidos("P", TempoLimite); }
+double TBalancaMagna::LePeso(std::int32_t TempoLimite) {
+  return PedidosRepetidos("P", TempoLimite);
+}
 
 void TBalancaMagna::LeSerial(std::int32_t TempoLimite) {
   FPesoLido = 0;

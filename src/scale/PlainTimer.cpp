@@ -8,7 +8,9 @@ namespace pdvconf {
 
 TPlainTimer::TPlainTimer(IRelogioBalanca& Clock) : FClock(Clock) {}
 
-void TPlainTimer::Restart() { FDueAt = FClock.AgoraMs() + FInterval; }
+void TPlainTimer::Restart() {
+  FDueAt = FClock.AgoraMs() + FInterval;
+}
 
 void TPlainTimer::SetEnabled(bool Value) {
   FEnabled = Value;

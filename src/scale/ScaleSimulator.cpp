@@ -20,13 +20,16 @@ using namespace scale;
 
 namespace {
 
-std::string ErroSistema(const char* Operacao) { return std::string(Operacao) + ": " + std::strerror(errno); }
+std::string ErroSistema(const char* Operacao) {
+  return std::string(Operacao) + ": " + std::strerror(errno);
+}
 
 /// Value as Digits digits, zero-padded, without sign (the scales send magnitudes).
 std::string Digitos(double Value, int Digits) {
   long long n = std::llround(std::fabs(Value));
   std::string text = std::to_string(n);
-  if (static_cast<int>(text.size()) < Digits) text.insert(0, static_cast<std::size_t>(Digits) - text.size(), '0');
+  if (static_cast<int>(text.size()) < Digits)
+    text.insert(0, static_cast<std::size_t>(Digits) - text.size(), '0');
   return text.substr(text.size() - static_cast<std::size_t>(Digits));
 }
 
@@ -152,7 +155,9 @@ void TScaleSimulator::Escreve(const std::string& Bytes) {
   }
 }
 
-void TScaleSimulator::Transmite(const std::string& Bytes) { Escreve(Bytes); }
+void TScaleSimulator::Transmite(const std::string& Bytes) {
+  Escreve(Bytes);
+}
 
 std::string TScaleSimulator::Recebidos() const {
   std::lock_guard<std::mutex> trava(FTrava);

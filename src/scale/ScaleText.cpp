@@ -9,8 +9,8 @@ std::string Copy(std::string_view Text, long long Index, long long Count) {
   const auto length = static_cast<long long>(Text.size());
   if (Count <= 0 || Index > length) return {};
   const long long available = length - Index + 1;
-  return std::string(Text.substr(static_cast<std::size_t>(Index - 1),
-                                 static_cast<std::size_t>(std::min(Count, available))));
+  return std::string(
+      Text.substr(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(std::min(Count, available))));
 }
 
 int Pos(std::string_view Sub, std::string_view Text) {

@@ -10,7 +10,9 @@ namespace pdvconf {
 
 using namespace scale;
 
-TBalancaToledo::TBalancaToledo(TBaseComponent* Owner) : TBalancaDriver(Owner) { FNomeModelo = "Toledo"; }
+TBalancaToledo::TBalancaToledo(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Toledo";
+}
 
 double TBalancaToledo::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);

@@ -10,7 +10,9 @@ namespace pdvconf {
 
 using namespace scale;
 
-TBalancaUrano::TBalancaUrano(TBaseComponent* Owner) : TBalancaDriver(Owner) { FNomeModelo = "Urano"; }
+TBalancaUrano::TBalancaUrano(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Urano";
+}
 
 double TBalancaUrano::LePeso(std::int32_t TempoLimite) {
   // Urano keeps the previous reading until LeSerial runs, so a request that

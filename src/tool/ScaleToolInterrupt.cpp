@@ -8,7 +8,9 @@ namespace {
 std::atomic<bool> GStop{false};
 struct sigaction GOldInt, GOldTerm;
 
-extern "C" void OnStopSignal(int) { GStop = true; }
+extern "C" void OnStopSignal(int) {
+  GStop = true;
+}
 }  // namespace
 
 TScaleToolInterrupt::TScaleToolInterrupt() {
@@ -25,6 +27,8 @@ TScaleToolInterrupt::~TScaleToolInterrupt() {
   ::sigaction(SIGTERM, &GOldTerm, nullptr);
 }
 
-const std::atomic<bool>& TScaleToolInterrupt::Stop() { return GStop; }
+const std::atomic<bool>& TScaleToolInterrupt::Stop() {
+  return GStop;
+}
 
 }  // namespace pdvconf::tool

@@ -74,7 +74,8 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
           {"none", pNone}, {"odd", pOdd}, {"even", pEven}, {"mark", pMark}, {"space", pSpace}};
       options.Paridade = Choose(option, value(), KParidades);
     } else if (option == "--stop-bits") {
-      static constexpr std::pair<const char*, TSerialStop> KStops[] = {{"s1", s1}, {"s1,5", s1eMeio}, {"s2", s2}};
+      static constexpr std::pair<const char*, TSerialStop> KStops[] = {
+          {"s1", s1}, {"s1,5", s1eMeio}, {"s2", s2}};
       options.StopBits = Choose(option, value(), KStops);
     } else if (option == "--handshake") {
       static constexpr std::pair<const char*, THandShake> KHandShakes[] = {

@@ -99,7 +99,9 @@ std::string FormatWeight(double Peso, const TScaleRegional& Regional) {
   return (Peso < 0 && thousandths != 0 ? "-" : "") + whole + Regional.Decimal + fraction;
 }
 
-std::string ForTerminal(const std::string& Cp1252) { return Cp1252ToUtf8(Cp1252); }
+std::string ForTerminal(const std::string& Cp1252) {
+  return Cp1252ToUtf8(Cp1252);
+}
 
 void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TScaleRegional& Regional) {
   const std::string visible = TextoVisivel(Reading.Resposta);

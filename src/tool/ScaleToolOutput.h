@@ -25,7 +25,7 @@ std::string FormatWeight(double Peso, const TScaleRegional& Regional);
 struct TScaleReading {
   std::string NomeModelo;  // CP1252
   double Peso = 0;
-  std::string Resposta;    // raw bytes
+  std::string Resposta;  // raw bytes
 };
 
 /// Several lines: model, weight (or the code and its meaning), the reply in

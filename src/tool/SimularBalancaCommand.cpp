@@ -67,9 +67,10 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
         peso = *kg;
         ++estados;
       }
-    } else if (option == "--instavel" || option == "--negativo" || option == "--sobrepeso" || option == "--mudo") {
-      estado = option == "--instavel"   ? esInstavel
-               : option == "--negativo" ? esNegativo
+    } else if (option == "--instavel" || option == "--negativo" || option == "--sobrepeso" ||
+               option == "--mudo") {
+      estado = option == "--instavel"    ? esInstavel
+               : option == "--negativo"  ? esNegativo
                : option == "--sobrepeso" ? esSobrepeso
                                          : esMudo;
       ++estados;

@@ -106,7 +106,9 @@ TEST_F(BalancaTest, ReadingAnInactiveComponentOpensAndClosesThePort) {
   EXPECT_DOUBLE_EQ(FBalanca.LePeso(500), 2.5);
   ASSERT_EQ(FEventos.size(), 1u);
   EXPECT_DOUBLE_EQ(FEventos[0].Peso, 2.5);
-  EXPECT_EQ(FEventos[0].Resposta, "\x02" "02500\x03");
+  EXPECT_EQ(FEventos[0].Resposta,
+            "\x02"
+            "02500\x03");
   EXPECT_FALSE(FBalanca.Ativo());
   EXPECT_FALSE(FBalanca.Device().Active());
   EXPECT_FALSE(FBalanca.Device().SerialPort().InstanceActive());
@@ -172,7 +174,9 @@ TEST_F(BalancaTest, ATickReadsOnlyWhenBytesAreWaiting) {
   EXPECT_TRUE(FEventos.empty());
   EXPECT_TRUE(timer.Enabled());
 
-  FScale.Transmite("\x02" "01234\x03");
+  FScale.Transmite(
+      "\x02"
+      "01234\x03");
   ASSERT_TRUE(EsperaBytes());
   EXPECT_TRUE(timer.Fire());
   ASSERT_EQ(FEventos.size(), 1u);
@@ -186,7 +190,9 @@ TEST_F(BalancaTest, ATickDoesNotRestartATimerThatTheEventStopped) {
   FBalanca.SetMonitorarBalanca(true);
   FBalanca.Ativar();
   FBalanca.SetOnLePeso([this](double, const std::string&) { FBalanca.Desativar(); });
-  FScale.Transmite("\x02" "01234\x03");
+  FScale.Transmite(
+      "\x02"
+      "01234\x03");
   ASSERT_TRUE(EsperaBytes());
   FBalanca.TimerMonitorar(&FBalanca);
   EXPECT_FALSE(FBalanca.Ativo());

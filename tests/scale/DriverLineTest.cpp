@@ -31,7 +31,9 @@ struct TLineCase {
 
 class DriverOnLine : public ::testing::TestWithParam<TLineCase> {};
 
-int Count(const std::string& text, char c) { return static_cast<int>(std::count(text.begin(), text.end(), c)); }
+int Count(const std::string& text, char c) {
+  return static_cast<int>(std::count(text.begin(), text.end(), c));
+}
 
 }  // namespace
 
@@ -50,29 +52,30 @@ TEST_P(DriverOnLine, ReadsWhatTheSimulatedScaleAnswers) {
   EXPECT_EQ(clock.Sleeps().front(), 200);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Protocols, DriverOnLine,
-    ::testing::Values(TLineCase{"Filizola", balFilizola, esEstavel, 1.25},
-                      TLineCase{"FilizolaUnstable", balFilizola, esInstavel, -1},
-                      TLineCase{"Toledo", balToledo, esEstavel, 1.25},
-                      TLineCase{"ToledoOverweight", balToledo, esSobrepeso, -10},
-                      TLineCase{"Toledo2180", balToledo2180, esEstavel, 1.3},  // in tenths of a kilogram
-                      TLineCase{"Toledo2180Unstable", balToledo2180, esInstavel, -1},
-                      TLineCase{"Urano", balUrano, esEstavel, 1.25},
-                      TLineCase{"UranoNegative", balUrano, esNegativo, -2},
-                      TLineCase{"LucasTec", balLucasTec, esEstavel, 1.25},
-                      TLineCase{"LucasTecUnstable", balLucasTec, esInstavel, -1},
-                      TLineCase{"LucasTecNegative", balLucasTec, esNegativo, -2},
-                      TLineCase{"Magna", balMagna, esEstavel, 1.25},
-                      TLineCase{"MagnaNegative", balMagna, esNegativo, -2},
-                      TLineCase{"Digitron", balDigitron, esEstavel, 1.25},
-                      TLineCase{"DigitronUnstable", balDigitron, esInstavel, -1}),
-    [](const auto& param) { return std::string(param.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Protocols, DriverOnLine,
+                         ::testing::Values(TLineCase{"Filizola", balFilizola, esEstavel, 1.25},
+                                           TLineCase{"FilizolaUnstable", balFilizola, esInstavel, -1},
+                                           TLineCase{"Toledo", balToledo, esEstavel, 1.25},
+                                           TLineCase{"ToledoOverweight", balToledo, esSobrepeso, -10},
+                                           TLineCase{"Toledo2180", balToledo2180, esEstavel,
+                                                     1.3},  // in tenths of a kilogram
+                                           TLineCase{"Toledo2180Unstable", balToledo2180, esInstavel, -1},
+                                           TLineCase{"Urano", balUrano, esEstavel, 1.25},
+                                           TLineCase{"UranoNegative", balUrano, esNegativo, -2},
+                                           TLineCase{"LucasTec", balLucasTec, esEstavel, 1.25},
+                                           TLineCase{"LucasTecUnstable", balLucasTec, esInstavel, -1},
+                                           TLineCase{"LucasTecNegative", balLucasTec, esNegativo, -2},
+                                           TLineCase{"Magna", balMagna, esEstavel, 1.25},
+                                           TLineCase{"MagnaNegative", balMagna, esNegativo, -2},
+                                           TLineCase{"Digitron", balDigitron, esEstavel, 1.25},
+                                           TLineCase{"DigitronUnstable", balDigitron, esInstavel, -1}),
+                         [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(DriverOnLine, RepeatedRequestsGoOnUntilTheDeadlineWithoutAWeight) {
   for (const auto modelo : {balFilizola, balMagna}) {
     // Filizola answering "unstable", Magna answering letters it does not know.
-    TScaleSimulator scale(TScaleSimulator::Protocolo(modelo, 0, modelo == balMagna ? esSobrepeso : esInstavel));
+    TScaleSimulator scale(
+        TScaleSimulator::Protocolo(modelo, 0, modelo == balMagna ? esSobrepeso : esInstavel));
     test::TFakeClock clock;
     TBalanca balanca;
     balanca.SetRelogio(clock);
@@ -90,7 +93,10 @@ TEST(DriverOnLine, RepeatedRequestsStopAtTheFirstWeight) {
   // Zero kilograms twice (no weight yet), then the product is on the scale.
   TScaleSimulator scale([&](char c) -> std::string {
     if (c != '\x05') return {};
-    return ++pedidos < 3 ? "\x02" "00000\x03" : "\x02" "02000\x03";
+    return ++pedidos < 3 ? "\x02"
+                           "00000\x03"
+                         : "\x02"
+                           "02000\x03";
   });
   test::TFakeClock clock;
   TBalanca balanca;
@@ -119,9 +125,10 @@ struct TSilenceCase {
 
 TEST(DriverOnLine, NoReplyGivesMinusNine) {
   const std::string timeout = "Communication error 9997: Timeout during operation";
-  const TSilenceCase cases[] = {
-      {balFilizola, ""}, {balToledo, ""}, {balToledo2180, ""}, {balUrano, ""},
-      {balLucasTec, timeout}, {balMagna, std::string("Peso Não Lido "_cp)}, {balDigitron, ""}};
+  const TSilenceCase cases[] = {{balFilizola, ""},      {balToledo, ""},
+                                {balToledo2180, ""},    {balUrano, ""},
+                                {balLucasTec, timeout}, {balMagna, std::string("Peso Não Lido "_cp)},
+                                {balDigitron, ""}};
   for (const auto& c : cases) {
     TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 1, esMudo));
     test::TFakeClock clock;

@@ -28,7 +28,10 @@ struct TReplyCase {
 
 std::string ToledoLong(const std::string& digits, char status) {
   // 21 bytes: STX, a status byte, six digits at 3..8, the status byte at 9, padding.
-  std::string frame = "\x02" "A" + digits + std::string(1, status) + "000000000000";
+  std::string frame =
+      "\x02"
+      "A" +
+      digits + std::string(1, status) + "000000000000";
   return frame.substr(0, 21);
 }
 
@@ -41,17 +44,29 @@ const auto LucasLinha = &TBalancaLucasTec::ConverteLinha;
 const auto T2180Linha = &TBalancaToledo2180::ConverteLinha;
 
 const TReplyCase KCases[] = {
-    {"FilizolaStxEtx", Filizola, "\x02" "01500\x03", 1.5},
+    {"FilizolaStxEtx", Filizola,
+     "\x02"
+     "01500\x03",
+     1.5},
     {"FilizolaComma", Filizola, "1,250", 1.25},
     {"FilizolaUnstable", Filizola, "IIIII", -1},
     {"FilizolaNegative", Filizola, "NNNNN", -2},
     {"FilizolaOverweight", Filizola, "SSSSS", -10},
     {"FilizolaLongFrame", Filizola, "012345678901", 12.345},
     {"FilizolaOnlyControls", Filizola, "\x02\x03", -9},
-    {"FilizolaOtherLetter", Filizola, "\x02" "XXXXX\x03", 0},
+    {"FilizolaOtherLetter", Filizola,
+     "\x02"
+     "XXXXX\x03",
+     0},
     {"FilizolaPaddedLetter", Filizola, "\x02  IIIII\x03", -1},  // letters after Trim
-    {"ToledoShortEtx", Toledo, "\x02" "02500\x03", 2.5},
-    {"ToledoShortCr", Toledo, "\x02" "02500\r", 2.5},
+    {"ToledoShortEtx", Toledo,
+     "\x02"
+     "02500\x03",
+     2.5},
+    {"ToledoShortCr", Toledo,
+     "\x02"
+     "02500\r",
+     2.5},
     {"ToledoNoStx", Toledo, "02500", 2.5},
     {"ToledoOnlyControls", Toledo, "\x02\x03", -9},
     {"ToledoLetters", Toledo, "\x02 SSSSS\x03", -10},
@@ -65,8 +80,14 @@ const TReplyCase KCases[] = {
     {"UranoN0Separator", Urano, "PESO N0 0,750 kg", 0.75},
     {"UranoNoUnit", Urano, "PESO L: 1,250", -9},
     {"UranoOverweightLetterIgnored", Urano, "PESO L: SSSSS kg", 0},
-    {"DigitronHundredths", Digitron, "\x02" "001250\r\n", 12.5},
-    {"DigitronPoint", Digitron, "\x02" "1,250 \r", 1.25},
+    {"DigitronHundredths", Digitron,
+     "\x02"
+     "001250\r\n",
+     12.5},
+    {"DigitronPoint", Digitron,
+     "\x02"
+     "1,250 \r",
+     1.25},
     {"DigitronUnstable", Digitron, "\x02IIIIII\r", -1},
     {"DigitronOverweight", Digitron, "\x02SSSSSS\r", -10},
     {"DigitronEmpty", Digitron, "\x02      \r", -9},

@@ -8,10 +8,17 @@
 using namespace pdvconf::scale;
 
 TEST(WholeFromText, AcceptsTheFormsOfAWholeNumber) {
-  const std::pair<const char*, std::int32_t> good[] = {
-      {"0", 0},           {"01500", 1500},  {"   42", 42},          {"+7", 7},
-      {"-12", -12},       {"$ff", 255},     {"0x1A", 26},           {"-$10", -16},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}, {"0X7fffffff", 2147483647}};
+  const std::pair<const char*, std::int32_t> good[] = {{"0", 0},
+                                                       {"01500", 1500},
+                                                       {"   42", 42},
+                                                       {"+7", 7},
+                                                       {"-12", -12},
+                                                       {"$ff", 255},
+                                                       {"0x1A", 26},
+                                                       {"-$10", -16},
+                                                       {"2147483647", 2147483647},
+                                                       {"-2147483648", -2147483647 - 1},
+                                                       {"0X7fffffff", 2147483647}};
   for (const auto& [text, value] : good) {
     const auto parsed = WholeFromText(text);
     ASSERT_TRUE(parsed) << text;
@@ -27,9 +34,8 @@ TEST(WholeFromText, RefusesEverythingElse) {
 
 TEST(RealFromText, AcceptsTheFormsOfARealNumber) {
   const std::pair<const char*, double> good[] = {
-      {"1.25", 1.25},   {" 1.25 ", 1.25}, {"-0.5", -0.5}, {"+3", 3.0},    {"12.", 12.0},
-      {".5", 0.5},      {"00123.4", 123.4}, {"1e3", 1000}, {"1.5E-2", 0.015}, {"2e+1", 20},
-      {"1e-400", 0.0}};
+      {"1.25", 1.25},     {" 1.25 ", 1.25}, {"-0.5", -0.5},    {"+3", 3.0},  {"12.", 12.0},  {".5", 0.5},
+      {"00123.4", 123.4}, {"1e3", 1000},    {"1.5E-2", 0.015}, {"2e+1", 20}, {"1e-400", 0.0}};
   for (const auto& [text, value] : good) {
     const auto parsed = RealFromText(text);
     ASSERT_TRUE(parsed) << text;

@@ -8,7 +8,9 @@
 using namespace pdvconf;
 
 TEST(TextoVisivel, ShowsPlainBytesSpacedAndOthersAsCodes) {
-  EXPECT_EQ(TextoVisivel("\x02" "0150\x03"), "#2 0 1 5 0 #3 ");
+  EXPECT_EQ(TextoVisivel("\x02"
+                         "0150\x03"),
+            "#2 0 1 5 0 #3 ");
   EXPECT_EQ(TextoVisivel("a\r\n"), "a #13 #10 ");
   EXPECT_EQ(TextoVisivel("\"'`~ !"), "#34 #39 #96 ~   ! ");
   EXPECT_EQ(TextoVisivel(std::string("\x00\x7f\xe3\xff", 4)), "#0 #127 #227 #255 ");

@@ -99,8 +99,8 @@ TEST(LerPeso, PrintsOneJsonLineWhateverTheResult) {
   };
   for (const auto& c : cases) {
     TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 12.5, c.Estado));
-    const auto run =
-        RunTool({"ler-peso", "--modelo", c.Nome, "--porta", scale.PortaSerial(), "--timeout", "300", "--json"});
+    const auto run = RunTool(
+        {"ler-peso", "--modelo", c.Nome, "--porta", scale.PortaSerial(), "--timeout", "300", "--json"});
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, c.Expected + "\n") << c.Nome;
   }
@@ -146,10 +146,10 @@ TEST(LerPeso, UsageErrorsExitWithTwo) {
 }
 
 TEST(ScaleToolOptions, TheLineSettingsComeAfterTheModel) {
-  const auto options = ParseScaleToolOptions({"--modelo=Filizola", "--porta", "/dev/ttyUSB0", "--baud", "4800",
-                                              "--data-bits", "7", "--paridade", "EVEN", "--stop-bits", "s1,5",
-                                              "--handshake", "XON/XOFF"},
-                                             {});
+  const auto options =
+      ParseScaleToolOptions({"--modelo=Filizola", "--porta", "/dev/ttyUSB0", "--baud", "4800", "--data-bits",
+                             "7", "--paridade", "EVEN", "--stop-bits", "s1,5", "--handshake", "XON/XOFF"},
+                            {});
   TBalanca balanca;
   balanca.Device().SetBaud(19200);
   ApplyScaleToolOptions(options, balanca);
@@ -192,15 +192,17 @@ TEST(Monitorar, PrintsEachReadingAContinuousScaleSends) {
   std::atomic<bool> sending{true};
   std::thread sender([&] {
     while (sending) {
-      scale.Transmite("\x02" "01250\x03");
+      scale.Transmite(
+          "\x02"
+          "01250\x03");
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
   });
   std::ostringstream out, err;
   std::atomic<bool> stop{false};
-  const int code = Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "50",
-                              "--leituras", "2"},
-                             out, err, stop);
+  const int code = Monitorar(
+      {"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "50", "--leituras", "2"}, out,
+      err, stop);
   sending = false;
   sender.join();
   EXPECT_EQ(code, 0) << err.str();
@@ -229,8 +231,9 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
   EXPECT_EQ(out.str(), "");
 
   std::atomic<bool> never{false};
-  EXPECT_EQ(Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "0"}, out, err, never),
-            2);
+  EXPECT_EQ(
+      Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "0"}, out, err, never),
+      2);
   // The base driver cannot read: the first tick with bytes waiting fails.
   std::atomic<bool> sending{true};
   std::thread sender([&] {
@@ -253,7 +256,8 @@ TEST(SimularBalanca, AnswersTheReaderFromItsOwnProcessAndEndsOnSigterm) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  const char* argv[] = {PDVCONF_TOOL_PATH, "simular-balanca", "--modelo", "LucasTec", "--peso", "3,75", nullptr};
+  const char* argv[] = {
+      PDVCONF_TOOL_PATH, "simular-balanca", "--modelo", "LucasTec", "--peso", "3,75", nullptr};
   pid_t child = 0;
   ASSERT_EQ(posix_spawn(&child, PDVCONF_TOOL_PATH, &actions, nullptr, const_cast<char**>(argv), environ), 0);
   posix_spawn_file_actions_destroy(&actions);
@@ -277,9 +281,13 @@ TEST(SimularBalanca, AnswersTheReaderFromItsOwnProcessAndEndsOnSigterm) {
 
 TEST(SimularBalanca, UsageErrors) {
   std::atomic<bool> stop{true};
-  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"--modelo", "Nenhuma"}, {"--modelo", "Toledo", "--peso", "-1"},
-           {"--modelo", "Toledo", "--mudo", "--instavel"}, {"--modelo", "Toledo", "--peso"}, {"--velocidade"}}) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--modelo", "Nenhuma"},
+                                             {"--modelo", "Toledo", "--peso", "-1"},
+                                             {"--modelo", "Toledo", "--mudo", "--instavel"},
+                                             {"--modelo", "Toledo", "--peso"},
+                                             {"--velocidade"}}) {
     std::ostringstream out, err;
     EXPECT_EQ(SimularBalanca(args, out, err, stop), 2) << (args.empty() ? "" : args.back());
   }

@@ -370,10 +370,16 @@ bool TBlockingSerial::WaitReadable(int TimeoutMs) {
       return false;
     }
     if (ready == 0) return false;
-    if (entry.Results & KPollRead) return true;
-    // Hung up with nothing left to read: an error, never "no data yet".
-    SetSystemError(EIO);
-    return false;
+    if (entry.Results & (KPollHangUp | KPollError)) {
+      // Hung up: what is still queued can be read, after that it is an
+      // error, never "no data yet".
+      int queued = 0;
+      if (FSystem->InputCount(FFd, queued) != 0 || queued == 0) {
+        SetSystemError(EIO);
+        return false;
+      }
+    }
+    return true;
   }
 }
 

@@ -235,7 +235,9 @@ int TLinuxSerialSystem::Read(int Fd, void* Buffer, std::size_t Length, std::size
       Done = static_cast<std::size_t>(n);
       return 0;
     }
-    if (n == 0) return Length == 0 ? 0 : EIO;  // the other end is gone
+    // A raw tty with VMIN = VTIME = 0 reads 0 bytes when nothing is queued;
+    // a line that hung up does the same, which the callers learn from poll().
+    if (n == 0) return Length == 0 ? 0 : EAGAIN;
     if (errno == EINTR) continue;
     return LastErrno();
   }

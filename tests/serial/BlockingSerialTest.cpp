@@ -159,8 +159,8 @@ TEST(BlockingSerialClosed, TransfersFailWithNotConnected) {
 }
 
 TEST(BlockingSerialClosed, CloseOnAClosedObjectOnlyResetsAndReports) {
+  std::vector<TSerialStatusReason> reasons;  // outlives the port, whose destruction reports too
   TBlockingSerial port;
-  std::vector<TSerialStatusReason> reasons;
   port.SetOnStatus([&](TBlockingSerial* sender, TSerialStatusReason reason, const std::string&) {
     EXPECT_EQ(sender, &port);
     reasons.push_back(reason);
@@ -358,6 +358,7 @@ TEST_F(BlockingSerialTest, BandwidthLimiterSpacesWrites) {
   EXPECT_GE(std::stoi(waits[0]), 450);
   EXPECT_LE(std::stoi(waits[0]), 500);
   EXPECT_EQ(Pty.Receive(100, 1000), block + block);
+  Port.SetOnStatus(nullptr);  // before waits goes
 }
 
 TEST_F(BlockingSerialTest, BinaryHelpersRoundTrip) {

@@ -250,13 +250,13 @@ TEST_F(BlockingSerialTest, InterPacketTimeoutDecidesWhetherATricklingSenderIsFas
     std::atomic<bool> stop{false};
     std::thread sender([&] {
       for (int i = 0; i < 6 && !stop; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         Pty.Send(std::string(1, static_cast<char>('0' + i)));
       }
     });
     char buffer[5] = {};
     const auto start = TClock::now();
-    const int32_t got = Port.ReadBufferTimed(buffer, 5, 200);
+    const int32_t got = Port.ReadBufferTimed(buffer, 5, 300);
     const long elapsed = ElapsedMs(start);
     stop = true;
     sender.join();
@@ -267,8 +267,8 @@ TEST_F(BlockingSerialTest, InterPacketTimeoutDecidesWhetherATricklingSenderIsFas
     } else {
       EXPECT_LT(got, 5);
       EXPECT_EQ(Port.LastError(), 9997);
-      EXPECT_GE(elapsed, 190);
-      EXPECT_LT(elapsed, 450);
+      EXPECT_GE(elapsed, 290);
+      EXPECT_LT(elapsed, 480);
     }
   }
 }

@@ -172,6 +172,29 @@ TEST(BlockingSerialClosed, CloseOnAClosedObjectOnlyResetsAndReports) {
   EXPECT_EQ(reasons, std::vector<TSerialStatusReason>{srSerialClose});
 }
 
+TEST(BlockingSerialStatus, HookReportsOpenTransfersAndClose) {
+  TPtyPair pty;
+  std::vector<std::pair<TSerialStatusReason, std::string>> calls;
+  TBlockingSerial port;
+  port.SetOnStatus([&](TBlockingSerial*, TSerialStatusReason reason, const std::string& value) {
+    calls.emplace_back(reason, value);
+  });
+  port.Connect(pty.SlavePath());
+  port.WriteText("abc");
+  std::thread farEnd([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the read waits for it
+    pty.Send("xy");
+  });
+  EXPECT_EQ(port.ReadPacket(1000), "xy");
+  farEnd.join();
+  port.CloseSerial();
+  port.SetOnStatus(nullptr);
+  const std::vector<std::pair<TSerialStatusReason, std::string>> expected = {
+      {srConnect, pty.SlavePath()}, {srWriteCount, "3"}, {srCanRead, ""},
+      {srReadCount, "2"},          {srSerialClose, pty.SlavePath()}};
+  EXPECT_EQ(calls, expected);
+}
+
 // ---- Reading -------------------------------------------------------------------
 
 TEST_F(BlockingSerialTest, ReadPacketHandsOutTheLineBufferFirst) {

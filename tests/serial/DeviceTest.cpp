@@ -138,6 +138,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TPortaCase{"saida.Txt", "saida.Txt", false, true},
                       TPortaCase{"/tmp/printer.out", "/tmp/printer.out", false, false}));
 
+TEST(DeviceSettings, ParallelPortNamesOpenTheLinuxPrinterDevices) {
+  struct TFileDevice : TDevice {
+    using TDevice::FilePath;
+  };
+  struct TCase {
+    const char* Porta;
+    const char* Path;
+  };
+  for (const TCase& c : {TCase{"lpt1", "/dev/lp0"}, TCase{"LPT12", "/dev/lp11"}, TCase{"LPTX", "LPTX"},
+                         TCase{"/tmp/out.prn", "/tmp/out.prn"}}) {
+    TFileDevice device;
+    device.SetPorta(c.Porta);
+    EXPECT_EQ(device.FilePath(), c.Path) << c.Porta;
+  }
+}
+
 TEST(DeviceActivation, EmptyPortaRaisesAndStaysInactive) {
   TDevice device;
   EXPECT_EQ(MessageOf([&] { device.Activate(); }), std::string("Porta não definida"_cp));

@@ -35,7 +35,9 @@ class TCustomEventSerial {
   /// A port whose OS calls go through System (tests show modem lines and line
   /// errors this way).
   explicit TCustomEventSerial(std::shared_ptr<ISerialSystem> System);
-  /// Closes the port (never throws).
+  /// Closes the port (never throws). A derived class that overrides the
+  /// hooks closes the port in its own destructor, so that the event thread
+  /// has ended before the derived part goes.
   virtual ~TCustomEventSerial();
   TCustomEventSerial(const TCustomEventSerial&) = delete;
   TCustomEventSerial& operator=(const TCustomEventSerial&) = delete;

@@ -40,7 +40,9 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
-double Micros(TClock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+double Micros(TClock::duration d) {
+  return std::chrono::duration<double, std::micro>(d).count();
+}
 
 struct TPty {
   int Master = -1;
@@ -137,8 +139,8 @@ struct TStats {
 
 void PrintLatency(const char* Name, TStats& Ours, TStats& Floor, double Limit) {
   const double ratio = Ours.Median() / Floor.Median();
-  std::printf("%-44s median %7.1f us (p90 %7.1f)  floor %7.1f us (p90 %7.1f)  ratio %.2f (limit %.1f)\n", Name,
-              Ours.Median(), Ours.Percentile(0.9), Floor.Median(), Floor.Percentile(0.9), ratio, Limit);
+  std::printf("%-44s median %7.1f us (p90 %7.1f)  floor %7.1f us (p90 %7.1f)  ratio %.2f (limit %.1f)\n",
+              Name, Ours.Median(), Ours.Percentile(0.9), Floor.Median(), Floor.Percentile(0.9), ratio, Limit);
 }
 
 constexpr int KSamples = 1000;
@@ -284,12 +286,14 @@ void RxCharLatency(TFarEnd& FarEnd) {
   synced.ClosePort();
   direct.ClosePort();
   std::printf("%-44s median %7.1f us (p90 %7.1f)  QSerialPort readyRead %7.1f us  ratio %.2f\n",
-              "   byte -> OnRxChar (smNone) vs QSerialPort", directAgain.Median(), directAgain.Percentile(0.9),
-              qt.Median(), directAgain.Median() / qt.Median());
+              "   byte -> OnRxChar (smNone) vs QSerialPort", directAgain.Median(),
+              directAgain.Percentile(0.9), qt.Median(), directAgain.Median() / qt.Median());
   const double ratio = oursAgain.Median() / qt.Median();
-  std::printf("%-44s median %7.1f us (p90 %7.1f)  QSerialPort readyRead %7.1f us (p90 %7.1f)  ratio %.2f (limit 1.0)\n",
-              "   byte -> OnRxChar vs QSerialPort", oursAgain.Median(), oursAgain.Percentile(0.9), qt.Median(),
-              qt.Percentile(0.9), ratio);
+  std::printf(
+      "%-44s median %7.1f us (p90 %7.1f)  QSerialPort readyRead %7.1f us (p90 %7.1f)  ratio %.2f (limit "
+      "1.0)\n",
+      "   byte -> OnRxChar vs QSerialPort", oursAgain.Median(), oursAgain.Percentile(0.9), qt.Median(),
+      qt.Percentile(0.9), ratio);
 #endif
 #ifndef PDVCONF_HAVE_QSERIALPORT
   std::printf("   QSerialPort: not built (Qt6 SerialPort not found)\n");
@@ -367,8 +371,9 @@ void Throughput() {
   }
   const double floorRate = KTotal / bestFloor;  // bytes per microsecond = MB/s
   const double oursRate = KTotal / bestOurs;
-  std::printf("%-44s %.1f MB/s  floor %.1f MB/s  throughput ratio %.2f of the floor (limit: floor / 1.5 = 0.67)\n",
-              "4. 1 MiB through ReadPacket", oursRate, floorRate, oursRate / floorRate);
+  std::printf(
+      "%-44s %.1f MB/s  floor %.1f MB/s  throughput ratio %.2f of the floor (limit: floor / 1.5 = 0.67)\n",
+      "4. 1 MiB through ReadPacket", oursRate, floorRate, oursRate / floorRate);
 }
 
 }  // namespace

@@ -190,8 +190,11 @@ TEST(BlockingSerialStatus, HookReportsOpenTransfersAndClose) {
   port.CloseSerial();
   port.SetOnStatus(nullptr);
   const std::vector<std::pair<TSerialStatusReason, std::string>> expected = {
-      {srConnect, pty.SlavePath()}, {srWriteCount, "3"}, {srCanRead, ""},
-      {srReadCount, "2"},          {srSerialClose, pty.SlavePath()}};
+      {srConnect, pty.SlavePath()},
+      {srWriteCount, "3"},
+      {srCanRead, ""},
+      {srReadCount, "2"},
+      {srSerialClose, pty.SlavePath()}};
   EXPECT_EQ(calls, expected);
 }
 

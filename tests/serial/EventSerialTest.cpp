@@ -406,14 +406,20 @@ TEST_F(EventSerialSeamTest, OpenAndCloseReportTheModemLinesAroundTheirEvents) {
   std::vector<std::string> log;
   Port.OnAfterOpen = [&](TCustomEventSerial*) { log.push_back("AfterOpen"); };
   Port.OnBeforeClose = [&](TCustomEventSerial*) { log.push_back("BeforeClose"); };
-  Port.OnCTSChange = [&](TCustomEventSerial*, bool on) { log.push_back(std::string("CTS ") + (on ? "on" : "off")); };
-  Port.OnDSRChange = [&](TCustomEventSerial*, bool on) { log.push_back(std::string("DSR ") + (on ? "on" : "off")); };
-  Port.OnRLSDChange = [&](TCustomEventSerial*, bool on) { log.push_back(std::string("CD ") + (on ? "on" : "off")); };
+  Port.OnCTSChange = [&](TCustomEventSerial*, bool on) {
+    log.push_back(std::string("CTS ") + (on ? "on" : "off"));
+  };
+  Port.OnDSRChange = [&](TCustomEventSerial*, bool on) {
+    log.push_back(std::string("DSR ") + (on ? "on" : "off"));
+  };
+  Port.OnRLSDChange = [&](TCustomEventSerial*, bool on) {
+    log.push_back(std::string("CD ") + (on ? "on" : "off"));
+  };
   const TCloseAtEnd closing{Port};
   Port.OpenPort();
   Port.ClosePort();
-  const std::vector<std::string> expected = {"AfterOpen", "CTS on",  "DSR off",    "CD on",
-                                             "CTS off",   "DSR off", "CD off", "BeforeClose"};
+  const std::vector<std::string> expected = {"AfterOpen", "CTS on",  "DSR off", "CD on",
+                                             "CTS off",   "DSR off", "CD off",  "BeforeClose"};
   EXPECT_EQ(log, expected);
 }
 
@@ -508,11 +514,12 @@ TEST(EventSerialPersistence, IniSettingsRoundTripInTheirTexts) {
     source.StoreIniSettings(ini);
   }
   const std::string text = dir.Read("port.ini");
-  for (const char* line : {"[EventSerial1]\r\n", "Port=COM3\r\n", "BaudRate=Custom\r\n", "CustomBaudRate=31250\r\n",
-                           "StopBits=2\r\n", "DataBits=7\r\n", "Parity=Even\r\n", "FlowControl=Software\r\n",
-                           "EventChar=#13\r\n", "DiscardNull=Yes\r\n", "Parity.Check=Yes\r\n",
-                           "Parity.ReplaceChar=?\r\n", "Buffer.InputSize=4096\r\n", "Timeouts.ReadInterval=25\r\n",
-                           "FlowControl.ControlDTR=Handshake\r\n", "FlowControl.XonChar=#17\r\n"})
+  for (const char* line :
+       {"[EventSerial1]\r\n", "Port=COM3\r\n", "BaudRate=Custom\r\n", "CustomBaudRate=31250\r\n",
+        "StopBits=2\r\n", "DataBits=7\r\n", "Parity=Even\r\n", "FlowControl=Software\r\n",
+        "EventChar=#13\r\n", "DiscardNull=Yes\r\n", "Parity.Check=Yes\r\n", "Parity.ReplaceChar=?\r\n",
+        "Buffer.InputSize=4096\r\n", "Timeouts.ReadInterval=25\r\n", "FlowControl.ControlDTR=Handshake\r\n",
+        "FlowControl.XonChar=#17\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 
   TEventSerial target;

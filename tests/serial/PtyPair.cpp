@@ -21,7 +21,9 @@ TPtyPair::TPtyPair() {
   ::fcntl(FMaster, F_SETFL, ::fcntl(FMaster, F_GETFL) | O_NONBLOCK);
 }
 
-TPtyPair::~TPtyPair() { CloseMaster(); }
+TPtyPair::~TPtyPair() {
+  CloseMaster();
+}
 
 void TPtyPair::Send(std::string_view Bytes) {
   std::size_t done = 0;

@@ -33,7 +33,8 @@ class TPtyPair {
 /// Milliseconds since Start.
 inline long ElapsedMs(std::chrono::steady_clock::time_point Start) {
   return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start).count());
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start)
+          .count());
 }
 
 /// Processor time (user + system) of this process, in milliseconds.

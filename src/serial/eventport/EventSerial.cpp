@@ -28,7 +28,9 @@ struct TEventDelivery {
 
 namespace {
 
-bool NoModemLines(int Errno) { return Errno == ENOTTY || Errno == EINVAL; }
+bool NoModemLines(int Errno) {
+  return Errno == ENOTTY || Errno == EINVAL;
+}
 
 // Line-error flags from changes of the kernel's counters.
 uint32_t FlagsFromCounters(const TSerialLineCounters& Now, const uint32_t (&Base)[5]) {
@@ -421,15 +423,32 @@ void TCustomEventSerial::MessageHandler(uint32_t Code) {
       if (count > 0) NotifyRxChar(count);
       break;
     }
-    case KEvMaskTxEmpty: NotifyTxEmpty(); break;
-    case KEvMaskBreak: NotifyBreak(); break;
-    case KEvMaskRing: NotifyRing(); break;
-    case KEvMaskCTS: NotifyCTSChange(LineSignals().Has(lsCTS)); break;
-    case KEvMaskDSR: NotifyDSRChange(LineSignals().Has(lsDSR)); break;
-    case KEvMaskRxFlag: NotifyRxFlag(); break;
-    case KEvMaskRLSD: NotifyRLSDChange(LineSignals().Has(lsRLSD)); break;
-    case KEvMaskRx80Full: NotifyRx80Full(); break;
-    default: break;
+    case KEvMaskTxEmpty:
+      NotifyTxEmpty();
+      break;
+    case KEvMaskBreak:
+      NotifyBreak();
+      break;
+    case KEvMaskRing:
+      NotifyRing();
+      break;
+    case KEvMaskCTS:
+      NotifyCTSChange(LineSignals().Has(lsCTS));
+      break;
+    case KEvMaskDSR:
+      NotifyDSRChange(LineSignals().Has(lsDSR));
+      break;
+    case KEvMaskRxFlag:
+      NotifyRxFlag();
+      break;
+    case KEvMaskRLSD:
+      NotifyRLSDChange(LineSignals().Has(lsRLSD));
+      break;
+    case KEvMaskRx80Full:
+      NotifyRx80Full();
+      break;
+    default:
+      break;
   }
 }
 
@@ -554,7 +573,9 @@ void TCustomEventSerial::NotifyRx80Full() {
 // ---- Settings persistence ---------------------------------------------------------------------
 
 void TCustomEventSerial::StoreSettings(ISettingsStore& Store, const std::string& Section) {
-  const auto write = [&](const std::string& key, const std::string& value) { Store.WriteString(Section, key, value); };
+  const auto write = [&](const std::string& key, const std::string& value) {
+    Store.WriteString(Section, key, value);
+  };
   if (FStoredProps.Has(spBasic)) {
     write("Port", FPort);
     write("BaudRate", BaudRateToStr(FBaudRate));
@@ -644,7 +665,8 @@ void TCustomEventSerial::LoadSettings(const ISettingsStore& Store, const std::st
     FTimeouts.SetReadTotalConstant(number("Timeouts.ReadTotalConstant", FTimeouts.ReadTotalConstant()));
     FTimeouts.SetReadTotalMultiplier(number("Timeouts.ReadTotalMultiplier", FTimeouts.ReadTotalMultiplier()));
     FTimeouts.SetWriteTotalConstant(number("Timeouts.WriteTotalConstant", FTimeouts.WriteTotalConstant()));
-    FTimeouts.SetWriteTotalMultiplier(number("Timeouts.WriteTotalMultiplier", FTimeouts.WriteTotalMultiplier()));
+    FTimeouts.SetWriteTotalMultiplier(
+        number("Timeouts.WriteTotalMultiplier", FTimeouts.WriteTotalMultiplier()));
   }
   if (FStoredProps.Has(spFlowControl)) {
     FFlowControl.SetControlRTS(StrToRTS(read("FlowControl.ControlRTS")));
@@ -660,13 +682,21 @@ void TCustomEventSerial::LoadSettings(const ISettingsStore& Store, const std::st
   }
 }
 
-void TCustomEventSerial::StoreIniSettings(ISettingsStore& IniFile) { StoreSettings(IniFile, FName); }
+void TCustomEventSerial::StoreIniSettings(ISettingsStore& IniFile) {
+  StoreSettings(IniFile, FName);
+}
 
-void TCustomEventSerial::LoadIniSettings(const ISettingsStore& IniFile) { LoadSettings(IniFile, FName); }
+void TCustomEventSerial::LoadIniSettings(const ISettingsStore& IniFile) {
+  LoadSettings(IniFile, FName);
+}
 
 // Linux has no registry: a "key" is a store of named values without sections.
-void TCustomEventSerial::StoreRegistrySettings(ISettingsStore& Key) { StoreSettings(Key, ""); }
+void TCustomEventSerial::StoreRegistrySettings(ISettingsStore& Key) {
+  StoreSettings(Key, "");
+}
 
-void TCustomEventSerial::LoadRegistrySettings(const ISettingsStore& Key) { LoadSettings(Key, ""); }
+void TCustomEventSerial::LoadRegistrySettings(const ISettingsStore& Key) {
+  LoadSettings(Key, "");
+}
 
 }  // namespace pdvconf

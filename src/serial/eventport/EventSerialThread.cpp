@@ -3,8 +3,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <system_error>
 
@@ -41,7 +41,11 @@ void DrainEventFd(int Fd) {
 
 TEventSerialThread::TEventSerialThread(TCustomEventSerial& Port, ISerialSystem& System, int Fd,
                                        TSerialEvents Events, int32_t InputSize)
-    : FPort(Port), FSystem(System), FFd(Fd), FEvents(Events), FFullLevel(std::max<int32_t>(1, InputSize * 8 / 10)) {
+    : FPort(Port),
+      FSystem(System),
+      FFd(Fd),
+      FEvents(Events),
+      FFullLevel(std::max<int32_t>(1, InputSize * 8 / 10)) {
   FStopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (FStopFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
   // Bytes already queued when the port opened raise no event of their own;
@@ -58,7 +62,9 @@ TEventSerialThread::~TEventSerialThread() {
   if (FStopFd >= 0) ::close(FStopFd);
 }
 
-void TEventSerialThread::SignalStop() { ::eventfd_write(FStopFd, 1); }
+void TEventSerialThread::SignalStop() {
+  ::eventfd_write(FStopFd, 1);
+}
 
 void TEventSerialThread::StartModemWatch() {
   // The state that changes are measured against is taken before anything
@@ -114,7 +120,7 @@ void TEventSerialThread::Execute() {
   bool hungUp = false;
   int32_t waiting = FStartWaiting;
   uint64_t lastArrived = FStartArrived;
-  bool unreadWaiting = false;  // the handlers left bytes in the queue
+  bool unreadWaiting = false;     // the handlers left bytes in the queue
   bool arrivedMeanwhile = false;  // bytes came while the handlers ran
   uint32_t lastModem = FLastModem;
 

@@ -12,10 +12,10 @@ constexpr std::array<uint32_t, 10> KEventBits = {KEvMaskRxChar, KEvMaskTxEmpty, 
                                                  KEvMaskBreak,  KEvMaskCTS,     KEvMaskDSR,    KEvMaskError,
                                                  KEvMaskRLSD,   KEvMaskRx80Full};
 
-constexpr std::array<std::string_view, 16> KBaudTexts = {"Custom", "110",   "300",    "600",    "1200",  "2400",
-                                                         "4800",   "9600",  "14400",  "19200",  "38400", "56000",
-                                                         "57600",  "115200", "128000", "256000"};
-constexpr std::array<int32_t, 16> KBaudValues = {0,     110,   300,   600,   1200,   2400,   4800,   9600,
+constexpr std::array<std::string_view, 16> KBaudTexts = {
+    "Custom", "110",   "300",   "600",   "1200",  "2400",   "4800",   "9600",
+    "14400",  "19200", "38400", "56000", "57600", "115200", "128000", "256000"};
+constexpr std::array<int32_t, 16> KBaudValues = {0,     110,   300,   600,   1200,  2400,   4800,   9600,
                                                  14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
 constexpr std::array<std::string_view, 3> KStopTexts = {"1", "1.5", "2"};
 constexpr std::array<std::string_view, 4> KDataTexts = {"5", "6", "7", "8"};
@@ -46,7 +46,9 @@ std::string TextOf(const std::array<std::string_view, N>& Texts, std::size_t Ind
 
 }  // namespace
 
-uint32_t EventMaskBit(TSerialEvent Event) { return KEventBits[static_cast<std::size_t>(Event)]; }
+uint32_t EventMaskBit(TSerialEvent Event) {
+  return KEventBits[static_cast<std::size_t>(Event)];
+}
 
 uint32_t EventsToMask(TSerialEvents Events) {
   uint32_t mask = 0;
@@ -79,24 +81,56 @@ int32_t BaudRateValue(TBaudRate Rate, int32_t Custom) {
   return Rate == brCustom ? Custom : KBaudValues[static_cast<std::size_t>(Rate)];
 }
 
-std::string BaudRateToStr(TBaudRate Value) { return TextOf(KBaudTexts, Value); }
-TBaudRate StrToBaudRate(const std::string& Text) { return Parse(KBaudTexts, Text, br9600); }
-std::string StopBitsToStr(TStopBits Value) { return TextOf(KStopTexts, Value); }
-TStopBits StrToStopBits(const std::string& Text) { return Parse(KStopTexts, Text, sbOneStopBit); }
-std::string DataBitsToStr(TDataBits Value) { return TextOf(KDataTexts, Value); }
-TDataBits StrToDataBits(const std::string& Text) { return Parse(KDataTexts, Text, dbEight); }
-std::string ParityToStr(TParityBits Value) { return TextOf(KParityTexts, Value); }
-TParityBits StrToParity(const std::string& Text) { return Parse(KParityTexts, Text, prNone); }
-std::string DTRToStr(TDTRFlowControl Value) { return TextOf(KDTRTexts, Value); }
-TDTRFlowControl StrToDTR(const std::string& Text) { return Parse(KDTRTexts, Text, dtrDisable); }
-std::string RTSToStr(TRTSFlowControl Value) { return TextOf(KRTSTexts, Value); }
-TRTSFlowControl StrToRTS(const std::string& Text) { return Parse(KRTSTexts, Text, rtsDisable); }
-std::string FlowControlToStr(TFlowControl Value) { return TextOf(KFlowTexts, Value); }
-TFlowControl StrToFlowControl(const std::string& Text) { return Parse(KFlowTexts, Text, fcCustom); }
+std::string BaudRateToStr(TBaudRate Value) {
+  return TextOf(KBaudTexts, Value);
+}
+TBaudRate StrToBaudRate(const std::string& Text) {
+  return Parse(KBaudTexts, Text, br9600);
+}
+std::string StopBitsToStr(TStopBits Value) {
+  return TextOf(KStopTexts, Value);
+}
+TStopBits StrToStopBits(const std::string& Text) {
+  return Parse(KStopTexts, Text, sbOneStopBit);
+}
+std::string DataBitsToStr(TDataBits Value) {
+  return TextOf(KDataTexts, Value);
+}
+TDataBits StrToDataBits(const std::string& Text) {
+  return Parse(KDataTexts, Text, dbEight);
+}
+std::string ParityToStr(TParityBits Value) {
+  return TextOf(KParityTexts, Value);
+}
+TParityBits StrToParity(const std::string& Text) {
+  return Parse(KParityTexts, Text, prNone);
+}
+std::string DTRToStr(TDTRFlowControl Value) {
+  return TextOf(KDTRTexts, Value);
+}
+TDTRFlowControl StrToDTR(const std::string& Text) {
+  return Parse(KDTRTexts, Text, dtrDisable);
+}
+std::string RTSToStr(TRTSFlowControl Value) {
+  return TextOf(KRTSTexts, Value);
+}
+TRTSFlowControl StrToRTS(const std::string& Text) {
+  return Parse(KRTSTexts, Text, rtsDisable);
+}
+std::string FlowControlToStr(TFlowControl Value) {
+  return TextOf(KFlowTexts, Value);
+}
+TFlowControl StrToFlowControl(const std::string& Text) {
+  return Parse(KFlowTexts, Text, fcCustom);
+}
 
-std::string BoolToStr(bool Value) { return Value ? "Yes" : "No"; }
+std::string BoolToStr(bool Value) {
+  return Value ? "Yes" : "No";
+}
 
-bool StrToBool(const std::string& Text) { return SameText(Text, "YES"); }
+bool StrToBool(const std::string& Text) {
+  return SameText(Text, "YES");
+}
 
 std::string CharToStr(uint8_t Value) {
   if (Value >= 33 && Value <= 127) return std::string(1, static_cast<char>(Value));

@@ -12,7 +12,9 @@ bool Store(T& Field, T Value) {
   Field = Value;
   return true;
 }
-int32_t EvenSize(int32_t Value) { return (Value > 0 && Value % 2 != 0) ? Value - 1 : Value; }
+int32_t EvenSize(int32_t Value) {
+  return (Value > 0 && Value % 2 != 0) ? Value - 1 : Value;
+}
 }  // namespace
 
 // ---- Parity -------------------------------------------------------------------

@@ -28,7 +28,9 @@ std::string Trim(const std::string& Text) {
 
 }  // namespace
 
-TIniFile::TIniFile(std::filesystem::path Path) : FPath(std::move(Path)) { Load(); }
+TIniFile::TIniFile(std::filesystem::path Path) : FPath(std::move(Path)) {
+  Load();
+}
 
 void TIniFile::Load() {
   FSections.clear();

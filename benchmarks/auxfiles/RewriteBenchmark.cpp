@@ -22,7 +22,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseFile.h"
 #include "util/AtomicFile.h"
-#include "util/MessageBox.h"
+#include "util/MessageRecorder.h"
 #include "util/RegionalSettings.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
@@ -33,12 +33,6 @@ namespace {
 using TClock = std::chrono::steady_clock;
 constexpr const char* KUser = "ROOT";
 constexpr const char* KPassword = "581047";
-
-class TSilentMessages : public IMessageBox {
- public:
-  void ShowMessage(const std::string&) override {}
-  void ShowWarning(const std::string&) override {}
-};
 
 void Check(const ISC_STATUS* status) {
   if (status[0] == 1 && status[1] != 0) {
@@ -237,7 +231,7 @@ TFigures Measure(int rows, int rounds) {
   const auto auxFile = folder / "Arquivo_auxiliar.txt";
   const auto referenceFile = folder / "reference.txt";
 
-  TSilentMessages messages;
+  TMessageRecorder messages;
   TFigures best;
   {
     TDados dados(messages);

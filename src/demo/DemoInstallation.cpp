@@ -5,6 +5,7 @@
 
 #include "data/DatabaseFile.h"
 #include "demo/DemoDataScript.h"
+#include "demo/LoginPicture.h"
 #include "util/Cp1252.h"
 
 namespace pdvconf {
@@ -69,6 +70,8 @@ TDemoInstallation LayOutDemoInstallation(const fs::path& folder, bool reset) {
   fs::create_directories(demo.Folder / KSharedFolder);
   WriteFile(demo.Folder / "SYS_INFO.INI", SysInfoContents());
   WriteFile(demo.Folder / KSharedFolder / "REQUISITO_IX_ANEXO_10.TXT", RequirementContents());
+  WriteFile(demo.Folder / KSharedFolder / "AccessKeySystem.bmp",
+            std::string(reinterpret_cast<const char*>(KLoginPicture), sizeof KLoginPicture));
   if (reset) fs::remove(demo.Database);
   if (!fs::exists(demo.Database)) {
     BuildDatabase(demo.Database);

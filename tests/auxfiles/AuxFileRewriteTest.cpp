@@ -6,7 +6,7 @@
 #include "auxfiles/StationRecord.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "support/RecordingMessageBox.h"
+#include "util/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
@@ -51,7 +51,7 @@ class AuxFileRewrite : public ::testing::Test {
 
   TTempDir FDir;
   TTestDatabase FDb;
-  TRecordingMessageBox FMessages;
+  TMessageRecorder FMessages;
   TDados FDados;
   TStationFields FFields;
   std::vector<std::string> FHead;

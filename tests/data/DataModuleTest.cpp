@@ -4,7 +4,7 @@
 
 #include "data/Abort.h"
 #include "data/DataGrid.h"
-#include "support/RecordingMessageBox.h"
+#include "util/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
 
@@ -17,13 +17,13 @@ const char* KAgenteRow = "INSERT INTO AGENTE (NOME, IMPR_AUTO_PROD_CAD, LEITURA_
 /// The data module as start-up leaves it: the installation's alias set.
 struct TDataModuleHarness {
   explicit TDataModuleHarness(const std::string& alias) : Module(Messages) { Module.Database1.SetAliasName(alias); }
-  TRecordingMessageBox Messages;
+  TMessageRecorder Messages;
   TDados Module;
 };
 }  // namespace
 
 TEST(DataModule, CreationSetsTheStoredAliasesAndConnectsNothing) {
-  TRecordingMessageBox messages;
+  TMessageRecorder messages;
   TDados module(messages);
   EXPECT_EQ(Dados, &module);
   EXPECT_EQ(module.Database1.AliasName(), "SISTEMA");
@@ -72,11 +72,11 @@ struct TErrorCase {
 class ShowDatabaseErrorCases : public testing::TestWithParam<TErrorCase> {};
 
 TEST_P(ShowDatabaseErrorCases, ShowsTheTranslatedMessage) {
-  TRecordingMessageBox messages;
+  TMessageRecorder messages;
   TDados module(messages);
   module.ShowDatabaseError(GetParam().Text);
-  ASSERT_EQ(messages.Messages.size(), 1u);
-  EXPECT_EQ(messages.Messages[0], Utf8ToCp1252(GetParam().Shown));
+  ASSERT_EQ(messages.Texts().size(), 1u);
+  EXPECT_EQ(messages.Texts()[0], Utf8ToCp1252(GetParam().Shown));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -100,8 +100,8 @@ TEST(DataModule, AgenteWriteErrorsAreShownOnceAndAbandonedSilently) {
   agente.Edit();
   agente.FieldByName("IMPR_AUTO_PROD_CAD").Clear();  // a required column
   EXPECT_THROW(agente.Post(), EAbort);
-  ASSERT_EQ(harness.Messages.Messages.size(), 1u);
-  EXPECT_NE(harness.Messages.Messages[0].find("IMPR_AUTO_PROD_CAD"), std::string::npos);
+  ASSERT_EQ(harness.Messages.Texts().size(), 1u);
+  EXPECT_NE(harness.Messages.Texts()[0].find("IMPR_AUTO_PROD_CAD"), std::string::npos);
   EXPECT_EQ(agente.State(), TDataSetState::dsEdit);
 }
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataModule.h"
-#include "support/RecordingMessageBox.h"
+#include "util/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "TcpRelay.h"
 #include "util/Cp1252.h"
@@ -32,7 +32,7 @@ void Exec(TDados& module, const std::string& sql) {
 }  // namespace
 
 TEST_F(ServerTest, ConnectionThroughTheServerAddsAuxCfopOnce) {
-  TRecordingMessageBox messages;
+  TMessageRecorder messages;
   {
     TDados module(messages);
     module.Database1.SetAliasName(Alias);
@@ -80,7 +80,7 @@ TEST_F(ServerTest, AServerThatGoesAwayGivesAClearErrorAndWritesNothing) {
   const auto colon = Alias.find(':');
   ASSERT_NE(colon, std::string::npos) << "expected host:alias, got " << Alias;
   TTcpRelay relay(3050);
-  TRecordingMessageBox messages;
+  TMessageRecorder messages;
   TDados module(messages);
   module.Database1.SetAliasName(Alias.substr(0, colon) + "/" + std::to_string(relay.Port()) + Alias.substr(colon));
   TTable table("Table3");

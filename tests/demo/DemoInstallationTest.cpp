@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/DataModule.h"
-#include "support/RecordingMessageBox.h"
+#include "util/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "util/Cp1252.h"
 
@@ -30,6 +30,7 @@ TEST(DemoInstallation, LaysOutAWorkingInstallation) {
   EXPECT_EQ(line1.substr(14, 30), "PDVDEMO.FDB                   ");
   EXPECT_EQ(sysInfo.substr(sysInfo.rfind("\r\n", sysInfo.size() - 3) + 2), "compartilhado/\r\n");
   EXPECT_TRUE(std::filesystem::exists(dir / "demo/compartilhado/REQUISITO_IX_ANEXO_10.TXT"));
+  EXPECT_EQ(dir.Read("demo/compartilhado/AccessKeySystem.bmp").substr(0, 2), "BM");
 
   {
     // As the suite made it, AGENTE lacks the column that pdvconf adds.
@@ -42,7 +43,7 @@ TEST(DemoInstallation, LaysOutAWorkingInstallation) {
     catalogue.Open();
     EXPECT_EQ(catalogue.FieldByName("CT").AsInteger(), 0);
   }
-  TRecordingMessageBox messages;
+  TMessageRecorder messages;
   TDados module(messages);
   module.Database1.SetAliasName(demo.Database.string());
   module.Agente.Open();  // the first connection adds AUX_CFOP, then AGENTE opens

@@ -4,7 +4,7 @@
 
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "support/RecordingMessageBox.h"
+#include "util/MessageRecorder.h"
 #include "support/TestDatabase.h"
 
 using namespace pdvconf;
@@ -25,7 +25,7 @@ class Param2Fixture : public ::testing::Test {
   }
 
   TTestDatabase FDb;
-  TRecordingMessageBox FMessages;
+  TMessageRecorder FMessages;
   TDados FDados;
 };
 }  // namespace

@@ -1,5 +1,7 @@
 # Fails when a source of a core library includes a Qt header.
 # Called with -DROOT=<src folder> -DCORE_DIRS=<folders relative to ROOT>.
+# CORE_DIRS comes with "," between folders.
+string(REPLACE "," ";" CORE_DIRS "${CORE_DIRS}")
 set(_offenders "")
 foreach(_dir IN LISTS CORE_DIRS)
   file(GLOB _files "${ROOT}/${_dir}/*.h" "${ROOT}/${_dir}/*.cpp")

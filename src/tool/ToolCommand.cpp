@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ostream>
+#include <string>
 
 namespace pdvconf::tool {
 
@@ -16,7 +17,10 @@ void PrintGeneralHelp(std::ostream& out) {
          "Ferramenta de suporte do pdvconf para técnicos: lê os arquivos de uma instalação\n"
          "e testa os dispositivos sem abrir as janelas.\n\n"
          "Comandos:\n";
-  for (const auto& command : ToolCommands()) out << "  " << command.Name << "  " << command.Summary << "\n";
+  std::size_t width = 0;
+  for (const auto& command : ToolCommands()) width = std::max(width, command.Name.size());
+  for (const auto& command : ToolCommands())
+    out << "  " << command.Name << std::string(width - command.Name.size() + 2, ' ') << command.Summary << "\n";
   out << "\nUse \"pdvconf-tool COMANDO --help\" para a ajuda de cada comando.\n";
 }
 }  // namespace

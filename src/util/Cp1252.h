@@ -95,4 +95,16 @@ constexpr std::string_view operator""_cp() {
   return {detail::Cp1252Storage<S>.Bytes, detail::Cp1252Storage<S>.Size};
 }
 
+/// Joins a text and a literal, so that "..."_cp reads naturally in
+/// expressions: std::string has no operator+ for string_view of its own.
+inline std::string operator+(std::string text, std::string_view tail) {
+  text.append(tail);
+  return text;
+}
+inline std::string operator+(std::string_view head, const std::string& text) {
+  std::string result(head);
+  result += text;
+  return result;
+}
+
 }  // namespace pdvconf

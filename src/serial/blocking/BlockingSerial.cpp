@@ -36,7 +36,9 @@ int32_t StrToIntDef(const std::string& Text, int32_t Default) {
 }
 
 // Modem-line calls that a pseudo-terminal or a bare USB adapter cannot do.
-bool NoModemLines(int Errno) { return Errno == ENOTTY || Errno == EINVAL; }
+bool NoModemLines(int Errno) {
+  return Errno == ENOTTY || Errno == EINVAL;
+}
 
 // Where the kernel offers no wake-up for "output queue empty", waits for it
 // in short sleeps; never spins.
@@ -58,7 +60,9 @@ class TFlagRestorer {
 }  // namespace
 
 ESerialError::ESerialError(int ACode, const std::string& ADescription)
-    : std::runtime_error(FormatCommunicationError(ACode, ADescription)), Code(ACode), Description(ADescription) {}
+    : std::runtime_error(FormatCommunicationError(ACode, ADescription)),
+      Code(ACode),
+      Description(ADescription) {}
 
 TBlockingSerial::TBlockingSerial() : TBlockingSerial(DefaultSerialSystem()) {}
 
@@ -82,21 +86,36 @@ TBlockingSerial::~TBlockingSerial() {
 
 std::string TBlockingSerial::GetErrorDesc(int32_t Code) {
   switch (Code) {
-    case 0: return "OK";
-    case KErrPortNotOwned: return "Port owned by other process";
-    case KErrAlreadyOwned: return "Instance already in use";
-    case KErrWrongParameter: return "Wrong parameter at call";
-    case KErrPortNotOpen: return "Instance not yet connected";
-    case KErrNoDeviceAnswer: return "No device answer detected";
-    case KErrMaxBuffer: return "Maximal buffer length exceeded";
-    case KErrTimeout: return "Timeout during operation";
-    case KErrReadFailed: return "Reading of data failed";
-    case KErrFrame: return "Receive framing error";
-    case KErrOverrun: return "Receive Overrun Error";
-    case KErrRxOver: return "Receive Queue overflow";
-    case KErrRxParity: return "Receive Parity Error";
-    case KErrTxFull: return "Tranceive Queue is full";
-    default: return SystemErrorText(Code);
+    case 0:
+      return "OK";
+    case KErrPortNotOwned:
+      return "Port owned by other process";
+    case KErrAlreadyOwned:
+      return "Instance already in use";
+    case KErrWrongParameter:
+      return "Wrong parameter at call";
+    case KErrPortNotOpen:
+      return "Instance not yet connected";
+    case KErrNoDeviceAnswer:
+      return "No device answer detected";
+    case KErrMaxBuffer:
+      return "Maximal buffer length exceeded";
+    case KErrTimeout:
+      return "Timeout during operation";
+    case KErrReadFailed:
+      return "Reading of data failed";
+    case KErrFrame:
+      return "Receive framing error";
+    case KErrOverrun:
+      return "Receive Overrun Error";
+    case KErrRxOver:
+      return "Receive Queue overflow";
+    case KErrRxParity:
+      return "Receive Parity Error";
+    case KErrTxFull:
+      return "Tranceive Queue is full";
+    default:
+      return SystemErrorText(Code);
   }
 }
 
@@ -105,7 +124,9 @@ void TBlockingSerial::SetError(int32_t Code) {
   FLastErrorText = GetErrorDesc(Code);
 }
 
-void TBlockingSerial::SetSystemError(int Errno) { SetError(Errno); }
+void TBlockingSerial::SetSystemError(int Errno) {
+  SetError(Errno);
+}
 
 int32_t TBlockingSerial::CheckSystemResult(int32_t Result) {
   SetError(Result == -1 ? (errno != 0 ? errno : EIO) : 0);
@@ -145,9 +166,13 @@ void TBlockingSerial::QueryLineErrors() {
 
 // ---- Small virtual operations -------------------------------------------------
 
-uint16_t TBlockingSerial::GetPortBaseAddress() { return 0; }
+uint16_t TBlockingSerial::GetPortBaseAddress() {
+  return 0;
+}
 
-bool TBlockingSerial::IsTransmitterEmpty(uint16_t /*APortAddress*/) { return true; }
+bool TBlockingSerial::IsTransmitterEmpty(uint16_t /*APortAddress*/) {
+  return true;
+}
 
 void TBlockingSerial::SetReceiveBufferSize(int32_t Size) {
   // Linux sizes its queues itself and has no XON/XOFF limits to set: the line
@@ -172,10 +197,18 @@ uint32_t TBlockingSerial::ReadModemStatus() {
   return status;
 }
 
-bool TBlockingSerial::GetDSR() { return (ReadModemStatus() & KMsDSR) != 0; }
-bool TBlockingSerial::GetCTS() { return (ReadModemStatus() & KMsCTS) != 0; }
-bool TBlockingSerial::GetCarrier() { return (ReadModemStatus() & KMsRLSD) != 0; }
-bool TBlockingSerial::GetRing() { return (ReadModemStatus() & KMsRing) != 0; }
+bool TBlockingSerial::GetDSR() {
+  return (ReadModemStatus() & KMsDSR) != 0;
+}
+bool TBlockingSerial::GetCTS() {
+  return (ReadModemStatus() & KMsCTS) != 0;
+}
+bool TBlockingSerial::GetCarrier() {
+  return (ReadModemStatus() & KMsRLSD) != 0;
+}
+bool TBlockingSerial::GetRing() {
+  return (ReadModemStatus() & KMsRing) != 0;
+}
 
 void TBlockingSerial::SetDTR(bool Value) {
   if (!Open()) return;
@@ -239,7 +272,9 @@ void TBlockingSerial::SetMaxBandwidth(int32_t Value) {
   FMaxRecvBandwidth = Value;
 }
 
-std::string TBlockingSerial::GetVersion() { return "BlockingSerial 1.0"; }
+std::string TBlockingSerial::GetVersion() {
+  return "BlockingSerial 1.0";
+}
 
 // ---- Opening and closing --------------------------------------------------------
 
@@ -339,12 +374,23 @@ void TBlockingSerial::Configure(int32_t Baud, int32_t DataBits, char Parity, int
   s.BaudRate = Baud > 0 ? static_cast<uint32_t>(Baud) : 0;
   s.DataBits = static_cast<uint8_t>(std::clamp(DataBits, 0, 255));
   switch (std::toupper(static_cast<unsigned char>(Parity))) {
-    case 'N': s.Parity = 0; break;
-    case 'O': s.Parity = 1; break;
-    case 'E': s.Parity = 2; break;
-    case 'M': s.Parity = 3; break;
-    case 'S': s.Parity = 4; break;
-    default: break;  // keeps what the port reported
+    case 'N':
+      s.Parity = 0;
+      break;
+    case 'O':
+      s.Parity = 1;
+      break;
+    case 'E':
+      s.Parity = 2;
+      break;
+    case 'M':
+      s.Parity = 3;
+      break;
+    case 'S':
+      s.Parity = 4;
+      break;
+    default:
+      break;  // keeps what the port reported
   }
   s.StopBits = static_cast<uint8_t>(std::clamp(StopBits, 0, 255));
   s.XonChar = 0x11;
@@ -370,10 +416,16 @@ bool TBlockingSerial::WaitReadable(int TimeoutMs) {
       return false;
     }
     if (ready == 0) return false;
-    if (entry.Results & KPollRead) return true;
-    // Hung up with nothing left to read: an error, never "no data yet".
-    SetSystemError(EIO);
-    return false;
+    if (entry.Results & (KPollHangUp | KPollError)) {
+      // Hung up: what is still queued can be read, after that it is an
+      // error, never "no data yet".
+      int queued = 0;
+      if (FSystem->InputCount(FFd, queued) != 0 || queued == 0) {
+        SetSystemError(EIO);
+        return false;
+      }
+    }
+    return true;
   }
 }
 
@@ -421,7 +473,9 @@ bool TBlockingSerial::CanWrite(int32_t Timeout) {
   return result;
 }
 
-bool TBlockingSerial::CanReadBuffered(int32_t Timeout) { return !FLineBuffer.empty() || CanRead(Timeout); }
+bool TBlockingSerial::CanReadBuffered(int32_t Timeout) {
+  return !FLineBuffer.empty() || CanRead(Timeout);
+}
 
 // ---- Queues ----------------------------------------------------------------------------
 
@@ -544,7 +598,9 @@ int32_t TBlockingSerial::WriteBuffer(const void* Data, int32_t Length) {
   return static_cast<int32_t>(total);
 }
 
-void TBlockingSerial::WriteByte(uint8_t Value) { WriteBuffer(&Value, 1); }
+void TBlockingSerial::WriteByte(uint8_t Value) {
+  WriteBuffer(&Value, 1);
+}
 
 void TBlockingSerial::WriteText(const std::string& Text) {
   WriteBuffer(Text.data(), static_cast<int32_t>(Text.size()));
@@ -552,9 +608,9 @@ void TBlockingSerial::WriteText(const std::string& Text) {
 
 void TBlockingSerial::WriteInteger(int32_t Value) {
   const auto v = static_cast<uint32_t>(Value);
-  const unsigned char bytes[4] = {static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
-                                  static_cast<unsigned char>((v >> 16) & 0xFF),
-                                  static_cast<unsigned char>((v >> 24) & 0xFF)};
+  const unsigned char bytes[4] = {
+      static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
+      static_cast<unsigned char>((v >> 16) & 0xFF), static_cast<unsigned char>((v >> 24) & 0xFF)};
   WriteBuffer(bytes, 4);
 }
 
@@ -720,8 +776,10 @@ std::string TBlockingSerial::ReadTerminated(int32_t Timeout, const std::string& 
       if (!buffer.empty()) {
         if (convert) {
           // A CR LF split over two reads: the CR already ended the last line.
-          if (FLastCR && buffer[0] == '\n') buffer.erase(0, 1);
-          else if (FLastLF && buffer[0] == '\r') buffer.erase(0, 1);
+          if (FLastCR && buffer[0] == '\n')
+            buffer.erase(0, 1);
+          else if (FLastLF && buffer[0] == '\r')
+            buffer.erase(0, 1);
           FLastCR = false;
           FLastLF = false;
           std::string found;
@@ -772,7 +830,8 @@ int32_t TBlockingSerial::ReadInteger(int32_t Timeout) {
   const std::string bytes = ReadText(4, Timeout);
   if (FLastError != 0 || bytes.size() != 4) return 0;
   uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
   return static_cast<int32_t>(value);
 }
 

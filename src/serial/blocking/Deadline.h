@@ -29,7 +29,8 @@ class TDeadline {
 
  private:
   explicit TDeadline(int Milliseconds)
-      : FInfinite(Milliseconds < 0), FEnd(TClock::now() + std::chrono::milliseconds(Milliseconds < 0 ? 0 : Milliseconds)) {}
+      : FInfinite(Milliseconds < 0),
+        FEnd(TClock::now() + std::chrono::milliseconds(Milliseconds < 0 ? 0 : Milliseconds)) {}
 
   bool FInfinite;
   TClock::time_point FEnd;

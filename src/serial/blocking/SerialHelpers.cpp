@@ -46,7 +46,8 @@ uint32_t SwapBytes(uint32_t Value) {
   // The bytes of CodeLongInt, read back least significant first.
   const std::string bytes = CodeLongInt(static_cast<int32_t>(Value));
   uint32_t result = 0;
-  for (int i = 3; i >= 0; --i) result = (result << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
+  for (int i = 3; i >= 0; --i)
+    result = (result << 8) | static_cast<unsigned char>(bytes[static_cast<std::size_t>(i)]);
   return result;
 }
 

@@ -26,7 +26,9 @@ uint32_t SwapBytes(uint32_t Value);
 std::string CodeLongInt(int32_t Value);
 
 /// Pointer advanced by Offset bytes.
-inline void* IncPoint(void* Pointer, int32_t Offset) { return static_cast<char*>(Pointer) + Offset; }
+inline void* IncPoint(void* Pointer, int32_t Offset) {
+  return static_cast<char*>(Pointer) + Offset;
+}
 inline const void* IncPoint(const void* Pointer, int32_t Offset) {
   return static_cast<const char*>(Pointer) + Offset;
 }

@@ -24,29 +24,41 @@ namespace pdvconf {
 
 namespace {
 
-int LastErrno() { return errno != 0 ? errno : EIO; }
+int LastErrno() {
+  return errno != 0 ? errno : EIO;
+}
 
 tcflag_t DataBitsFlag(uint8_t Bits) {
   switch (Bits) {
-    case 5: return CS5;
-    case 6: return CS6;
-    case 7: return CS7;
-    default: return CS8;
+    case 5:
+      return CS5;
+    case 6:
+      return CS6;
+    case 7:
+      return CS7;
+    default:
+      return CS8;
   }
 }
 
 uint8_t DataBitsOf(tcflag_t Flags) {
   switch (Flags & CSIZE) {
-    case CS5: return 5;
-    case CS6: return 6;
-    case CS7: return 7;
-    default: return 8;
+    case CS5:
+      return 5;
+    case CS6:
+      return 6;
+    case CS7:
+      return 7;
+    default:
+      return 8;
   }
 }
 
 // Signal that interrupts a thread blocked in TIOCMIWAIT. Its handler does
 // nothing: the point is that the ioctl returns EINTR (no SA_RESTART).
-int ModemWakeSignal() { return SIGRTMIN + 5; }
+int ModemWakeSignal() {
+  return SIGRTMIN + 5;
+}
 
 void InstallModemWakeHandler() {
   static std::once_flag once;
@@ -137,11 +149,20 @@ int TLinuxSerialSystem::SetLineSettings(int Fd, const TSerialLineSettings& Setti
   tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS);
   tio.c_cflag |= DataBitsFlag(Settings.DataBits) | CREAD | CLOCAL;
   switch (Settings.Parity) {
-    case 1: tio.c_cflag |= PARENB | PARODD; break;
-    case 2: tio.c_cflag |= PARENB; break;
-    case 3: tio.c_cflag |= PARENB | CMSPAR | PARODD; break;
-    case 4: tio.c_cflag |= PARENB | CMSPAR; break;
-    default: break;
+    case 1:
+      tio.c_cflag |= PARENB | PARODD;
+      break;
+    case 2:
+      tio.c_cflag |= PARENB;
+      break;
+    case 3:
+      tio.c_cflag |= PARENB | CMSPAR | PARODD;
+      break;
+    case 4:
+      tio.c_cflag |= PARENB | CMSPAR;
+      break;
+    default:
+      break;
   }
   // Linux has no separate 1.5 stop bits: CSTOPB gives 1.5 with five data bits.
   if (Settings.StopBits != 0) tio.c_cflag |= CSTOPB;
@@ -235,7 +256,9 @@ int TLinuxSerialSystem::Read(int Fd, void* Buffer, std::size_t Length, std::size
       Done = static_cast<std::size_t>(n);
       return 0;
     }
-    if (n == 0) return Length == 0 ? 0 : EIO;  // the other end is gone
+    // A raw tty with VMIN = VTIME = 0 reads 0 bytes when nothing is queued;
+    // a line that hung up does the same, which the callers learn from poll().
+    if (n == 0) return Length == 0 ? 0 : EAGAIN;
     if (errno == EINTR) continue;
     return LastErrno();
   }
@@ -267,9 +290,9 @@ int TLinuxSerialSystem::Poll(TPollEntry* Entries, int Count, int TimeoutMs, int&
   if (n < 0) return LastErrno();
   for (int i = 0; i < Count; ++i) {
     const short r = fds[i].revents;
-    Entries[i].Results = static_cast<short>(((r & POLLIN) ? KPollRead : 0) | ((r & POLLOUT) ? KPollWrite : 0) |
-                                            ((r & POLLHUP) ? KPollHangUp : 0) |
-                                            ((r & (POLLERR | POLLNVAL)) ? KPollError : 0));
+    Entries[i].Results =
+        static_cast<short>(((r & POLLIN) ? KPollRead : 0) | ((r & POLLOUT) ? KPollWrite : 0) |
+                           ((r & POLLHUP) ? KPollHangUp : 0) | ((r & (POLLERR | POLLNVAL)) ? KPollError : 0));
   }
   Ready = n;
   return 0;

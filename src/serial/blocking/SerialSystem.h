@@ -89,7 +89,7 @@ class ISerialSystem {
   virtual void InterruptModemWait(unsigned long Thread) = 0;
 
   /// Non-blocking transfers: Done gets the byte count; EAGAIN when nothing
-  /// could move. A read of 0 bytes at the end of the line gives EIO.
+  /// could move (also a read on a line that hung up: poll() tells that).
   virtual int Read(int Fd, void* Buffer, std::size_t Length, std::size_t& Done) = 0;
   virtual int Write(int Fd, const void* Data, std::size_t Length, std::size_t& Done) = 0;
 

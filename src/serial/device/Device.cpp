@@ -20,7 +20,9 @@ std::string Upper(std::string Text) {
   return Text;
 }
 
-bool StartsWith(const std::string& Text, const std::string& Prefix) { return Text.rfind(Prefix, 0) == 0; }
+bool StartsWith(const std::string& Text, const std::string& Prefix) {
+  return Text.rfind(Prefix, 0) == 0;
+}
 
 [[noreturn]] void RaiseIoError(const std::string& Path) {
   const int code = errno != 0 ? errno : EIO;
@@ -62,19 +64,27 @@ TDevice::~TDevice() {
 
 TSerialParity TDevice::Parity() const {
   switch (FParity) {
-    case 'O': return pOdd;
-    case 'E': return pEven;
-    case 'M': return pMark;
-    case 'S': return pSpace;
-    default: return pNone;
+    case 'O':
+      return pOdd;
+    case 'E':
+      return pEven;
+    case 'M':
+      return pMark;
+    case 'S':
+      return pSpace;
+    default:
+      return pNone;
   }
 }
 
 TSerialStop TDevice::Stop() const {
   switch (FStop) {
-    case 1: return s1eMeio;
-    case 2: return s2;
-    default: return s1;
+    case 1:
+      return s1eMeio;
+    case 2:
+      return s2;
+    default:
+      return s1;
   }
 }
 
@@ -90,8 +100,8 @@ void TDevice::SetBaud(int32_t Value) {
 void TDevice::SetData(int32_t Value) {
   if (Value == FData) return;
   if (Value < 5 || Value > 8)
-    throw std::runtime_error(
-        std::string("Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8"_cp));
+    throw std::runtime_error(std::string(
+        "Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8"_cp));
   FData = Value;
   ApplySettings();
 }
@@ -99,11 +109,21 @@ void TDevice::SetData(int32_t Value) {
 void TDevice::SetParity(TSerialParity Value) {
   if (Value == Parity()) return;
   switch (Value) {
-    case pOdd: FParity = 'O'; break;
-    case pEven: FParity = 'E'; break;
-    case pMark: FParity = 'M'; break;
-    case pSpace: FParity = 'S'; break;
-    default: FParity = 'N'; break;
+    case pOdd:
+      FParity = 'O';
+      break;
+    case pEven:
+      FParity = 'E';
+      break;
+    case pMark:
+      FParity = 'M';
+      break;
+    case pSpace:
+      FParity = 'S';
+      break;
+    default:
+      FParity = 'N';
+      break;
   }
   ApplySettings();
 }
@@ -111,16 +131,26 @@ void TDevice::SetParity(TSerialParity Value) {
 void TDevice::SetStop(TSerialStop Value) {
   if (Value == Stop()) return;
   switch (Value) {
-    case s1eMeio: FStop = 1; break;
-    case s2: FStop = 2; break;
-    default: FStop = 0; break;
+    case s1eMeio:
+      FStop = 1;
+      break;
+    case s2:
+      FStop = 2;
+      break;
+    default:
+      FStop = 0;
+      break;
   }
   ApplySettings();
 }
 
-int32_t TDevice::MaxBandwidth() const { return FSerialPort->MaxSendBandwidth(); }
+int32_t TDevice::MaxBandwidth() const {
+  return FSerialPort->MaxSendBandwidth();
+}
 
-void TDevice::SetMaxBandwidth(int32_t Value) { FSerialPort->SetMaxBandwidth(Value); }
+void TDevice::SetMaxBandwidth(int32_t Value) {
+  FSerialPort->SetMaxBandwidth(Value);
+}
 
 void TDevice::SetHandShake(THandShake Value) {
   FHardFlow = Value == hsRTS_CTS;
@@ -143,13 +173,18 @@ void TDevice::SetSoftFlow(bool Value) {
     SetHandShake(hsNenhum);
 }
 
-const TSerialStatusHook& TDevice::OnStatus() const { return FSerialPort->OnStatus(); }
+const TSerialStatusHook& TDevice::OnStatus() const {
+  return FSerialPort->OnStatus();
+}
 
-void TDevice::SetOnStatus(TSerialStatusHook Value) { FSerialPort->SetOnStatus(std::move(Value)); }
+void TDevice::SetOnStatus(TSerialStatusHook Value) {
+  FSerialPort->SetOnStatus(std::move(Value));
+}
 
 void TDevice::SetPorta(const std::string& Value) {
   if (Value == FPorta) return;
-  if (FActive) throw std::runtime_error(std::string("Não é possível mudar a Porta com o Dispositivo Ativo"_cp));
+  if (FActive)
+    throw std::runtime_error(std::string("Não é possível mudar a Porta com o Dispositivo Ativo"_cp));
   const std::string upper = Upper(Value);
   FPorta = (StartsWith(upper, "LPT") || StartsWith(upper, "COM")) ? upper : Value;
 }
@@ -176,7 +211,8 @@ void TDevice::ApplySettings() {
 bool TDevice::IsSerialPort() const {
   if (StartsWith(FPorta, "COM") || StartsWith(FPorta, "\\\\.\\")) return true;
   // Serial lines under /dev/: classic and USB ttys, pseudo-terminals, by-id links.
-  return StartsWith(FPorta, "/dev/tty") || StartsWith(FPorta, "/dev/pts/") || StartsWith(FPorta, "/dev/serial/");
+  return StartsWith(FPorta, "/dev/tty") || StartsWith(FPorta, "/dev/pts/") ||
+         StartsWith(FPorta, "/dev/serial/");
 }
 
 bool TDevice::IsTextFile() const {

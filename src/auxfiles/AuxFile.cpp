@@ -1,0 +1,81 @@
+#include "auxfiles/AuxFile.h"
+
+#include <system_error>
+
+#include "auxfiles/InstallationFiles.h"
+#include "util/AtomicFile.h"
+#include "util/FileNames.h"
+#include "util/TextFile.h"
+#include "util/Util.h"
+
+namespace pdvconf {
+
+TModulo ModuloFromCode(std::string_view code) {
+  if (code == "1") return moVarejo;
+  if (code == "2") return moPostoCombustivel;
+  return moPrestacaoServicos;
+}
+
+std::string ModuloCode(TModulo modulo) {
+  switch (modulo) {
+    case moVarejo:
+      return "1";
+    case moPostoCombustivel:
+      return "2";
+    default:
+      return "3";
+  }
+}
+
+std::filesystem::path AuxFilePath(const std::filesystem::path& folder) {
+  return ResolveFileName(folder, KAuxFileName);
+}
+
+void LoadAuxFile(TStationFields& fields, const std::filesystem::path& folder) {
+  const auto path = AuxFilePath(folder);
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) {
+    fields.Serie = "0001";
+    fields.Porta = "COM1";
+    fields.Modelo = "ecfBematech";
+    fields.Vias = "1";
+    return;
+  }
+  const auto lines = ReadTextLines(path, 11);
+  auto value = [&](std::size_t n) { return Unscramble(LineAt(lines, n)); };
+  fields.Serie = value(3);
+  fields.Porta = value(4);
+  fields.Modelo = value(5);
+  fields.Vias = value(6);
+  fields.Modulo = ModuloFromCode(value(7));
+  fields.NroSerie = value(8);
+  fields.NroOrdem = value(9);
+  fields.NroECF = value(10);
+  fields.ModuloTEF = value(11);
+}
+
+std::vector<std::string> AuxFileHeadLines(const std::string& digestLine, const TStationFields& fields) {
+  return {digestLine,
+          "1-",
+          Scramble(fields.Serie),
+          Scramble(fields.Porta),
+          Scramble(fields.Modelo),
+          Scramble(fields.Vias),
+          Scramble(ModuloCode(fields.Modulo)),
+          Scramble(fields.NroSerie),
+          Scramble(fields.NroOrdem),
+          Scramble(fields.NroECF),
+          Scramble(fields.ModuloTEF)};
+}
+
+void WriteAuxFileHead(const TStationFields& fields, const std::filesystem::path& folder) {
+  const auto path = AuxFilePath(folder);
+  std::error_code error;
+  // The digest is taken once, when the file is first made; later writes carry
+  // its first line over as stored.
+  const std::string digestLine = std::filesystem::exists(path, error) ? LineAt(ReadTextLines(path, 1), 1)
+                                                                      : RequirementDigestLine(folder);
+  WriteFileAtomically(path, JoinCrLf(AuxFileHeadLines(digestLine, fields)));
+}
+
+}  // namespace pdvconf

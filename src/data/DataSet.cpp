@@ -1,0 +1,313 @@
+#include "data/DataSet.h"
+
+#include <algorithm>
+
+#include "data/Abort.h"
+#include "data/DataSetObserver.h"
+#include "data/Database.h"
+#include "data/TextCase.h"
+#include "util/Cp1252.h"
+
+namespace pdvconf {
+
+namespace {
+
+bool LocateMatches(const TValue& field, const TValue& key, TLocateOptions options) {
+  if (IsNull(key) || IsNull(field)) return IsNull(key) && IsNull(field);
+  const auto* keyText = std::get_if<std::string>(&key);
+  if (!keyText && !std::holds_alternative<std::string>(field)) return CompareValues(field, key) == 0;
+  std::string fieldText = ValueToString(field);
+  std::string wanted = keyText ? *keyText : ValueToString(key);
+  if (options.CaseInsensitive) {
+    fieldText = UpperCp1252(fieldText);
+    wanted = UpperCp1252(wanted);
+  }
+  if (options.PartialKey) return fieldText.compare(0, wanted.size(), wanted) == 0;
+  return fieldText == wanted;
+}
+
+const TValue KNull{};
+
+}  // namespace
+
+std::vector<std::string> SplitFieldNames(const std::string& names) {
+  std::vector<std::string> result;
+  std::size_t start = 0;
+  while (start <= names.size()) {
+    const auto end = std::min(names.find(';', start), names.size());
+    std::string name = names.substr(start, end - start);
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (!name.empty()) result.push_back(name);
+    start = end + 1;
+  }
+  return result;
+}
+
+TDataSet::~TDataSet() = default;
+
+TDatabase& TDataSet::Database() const {
+  if (TDatabase* database = TDatabase::Find(DatabaseName)) return *database;
+  throw EDatabaseError(Name + std::string(": banco de dados \""_cp) + DatabaseName + "\" não configurado"_cp);
+}
+
+void TDataSet::SetFields(const std::vector<TFieldDef>& defs) {
+  FFields.clear();
+  FFields.reserve(defs.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) FFields.emplace_back(*this, static_cast<int>(i), defs[i]);
+}
+
+void TDataSet::CheckActive() const {
+  if (!Active()) throw EDatabaseError(Name + std::string(": operação não permitida com a tabela fechada"_cp));
+}
+
+void TDataSet::Open() {
+  if (Active()) return;
+  if (BeforeOpen) BeforeOpen(*this);
+  InternalOpen();
+  FCurrent = FRows.empty() ? -1 : 0;
+  FBof = true;
+  FEof = FRows.empty();
+  SetState(TDataSetState::dsBrowse);
+  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+  if (AfterOpen) AfterOpen(*this);
+}
+
+void TDataSet::Close() {
+  if (!Active()) return;
+  FRows.clear();
+  FEditRow = {};
+  FCurrent = -1;
+  FBof = FEof = true;
+  SetState(TDataSetState::dsInactive);
+  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+}
+
+void TDataSet::SetState(TDataSetState state) {
+  if (FState == state) return;
+  FState = state;
+  Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
+}
+
+void TDataSet::SetCurrent(int index) {
+  FCurrent = index;
+  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
+}
+
+void TDataSet::Notify(const std::function<void(IDataSetObserver&)>& call) {
+  const auto observers = FObservers;  // an observer may remove itself
+  for (auto* observer : observers) call(*observer);
+}
+
+void TDataSet::AddObserver(IDataSetObserver* observer) { FObservers.push_back(observer); }
+
+void TDataSet::RemoveObserver(IDataSetObserver* observer) {
+  FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
+}
+
+int TDataSet::RecNo() const { return FCurrent < 0 ? 0 : FCurrent + 1; }
+
+void TDataSet::SetRecNo(int recNo) {
+  CheckActive();
+  CheckBrowseMode();
+  if (recNo < 1 || recNo > RecordCount()) return;
+  FBof = FEof = false;
+  SetCurrent(recNo - 1);
+}
+
+void TDataSet::First() {
+  CheckActive();
+  CheckBrowseMode();
+  FBof = true;
+  FEof = FRows.empty();
+  SetCurrent(FRows.empty() ? -1 : 0);
+}
+
+void TDataSet::Last() {
+  CheckActive();
+  CheckBrowseMode();
+  FEof = true;
+  FBof = FRows.empty();
+  SetCurrent(static_cast<int>(FRows.size()) - 1);
+}
+
+void TDataSet::Next() {
+  CheckActive();
+  CheckBrowseMode();
+  FBof = false;
+  if (FCurrent + 1 < RecordCount()) {
+    SetCurrent(FCurrent + 1);
+  } else {
+    FEof = true;
+  }
+}
+
+void TDataSet::Prior() {
+  CheckActive();
+  CheckBrowseMode();
+  FEof = false;
+  if (FCurrent > 0) {
+    SetCurrent(FCurrent - 1);
+  } else {
+    FBof = true;
+  }
+}
+
+bool TDataSet::Locate(const std::string& fieldNames, const std::vector<TValue>& values, TLocateOptions options) {
+  CheckActive();
+  CheckBrowseMode();
+  const auto names = SplitFieldNames(fieldNames);
+  if (names.size() != values.size())
+    throw EDatabaseError(Name + std::string(": número de valores difere do de campos na busca"_cp));
+  std::vector<int> columns;
+  for (const auto& name : names) columns.push_back(FieldByName(name).Index());
+  for (std::size_t row = 0; row < FRows.size(); ++row) {
+    bool all = true;
+    for (std::size_t k = 0; k < columns.size() && all; ++k)
+      all = LocateMatches(FRows[row].Values[columns[k]], values[k], options);
+    if (all) {
+      FBof = FEof = false;
+      SetCurrent(static_cast<int>(row));
+      return true;
+    }
+  }
+  return false;
+}
+
+void TDataSet::RunGuarded(const std::function<void()>& operation, const TErrorEvent& handler) {
+  try {
+    operation();
+  } catch (EDatabaseError& error) {
+    TDataAction action = TDataAction::daFail;
+    if (handler) handler(*this, error, action);
+    if (action == TDataAction::daAbort) Abort();
+    throw;
+  }
+}
+
+void TDataSet::Edit() {
+  CheckActive();
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return;
+  if (FRows.empty()) {
+    Append();
+    return;
+  }
+  if (BeforeEdit) BeforeEdit(*this);
+  RunGuarded([] {}, OnEditError);
+  FEditRow = FRows[FCurrent];
+  FModified.assign(FFields.size(), false);
+  SetState(TDataSetState::dsEdit);
+}
+
+void TDataSet::Append() {
+  CheckActive();
+  CheckBrowseMode();
+  FEditRow = TRow{std::vector<TValue>(FFields.size()), {}, 0};
+  FModified.assign(FFields.size(), false);
+  SetState(TDataSetState::dsInsert);
+  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
+  try {
+    if (OnNewRecord) OnNewRecord(*this);
+  } catch (...) {
+    // A new row refused by its handler never existed.
+    FEditRow = {};
+    SetState(TDataSetState::dsBrowse);
+    Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
+    throw;
+  }
+}
+
+void TDataSet::Post() {
+  CheckActive();
+  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert) return;
+  if (BeforePost) BeforePost(*this);
+  const bool inserting = FState == TDataSetState::dsInsert;
+  TRow stored;
+  RunGuarded([&] { stored = InternalPost(inserting); }, OnPostError);
+  if (inserting) {
+    const auto position = InsertPosition(stored);
+    FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(position), std::move(stored));
+    FCurrent = static_cast<int>(position);
+  } else {
+    FRows[FCurrent] = std::move(stored);
+  }
+  FEditRow = {};
+  FBof = FEof = false;
+  SetState(TDataSetState::dsBrowse);
+  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+  if (AfterPost) AfterPost(*this);
+}
+
+void TDataSet::Cancel() {
+  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert) return;
+  FEditRow = {};
+  SetState(TDataSetState::dsBrowse);
+  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
+}
+
+void TDataSet::CheckBrowseMode() {
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) Post();
+}
+
+void TDataSet::Delete() {
+  CheckActive();
+  if (FState == TDataSetState::dsInsert) {
+    Cancel();
+    return;
+  }
+  if (FRows.empty()) throw EDatabaseError(Name + std::string(": não há registro para apagar"_cp));
+  CheckBrowseMode();
+  if (BeforeDelete) BeforeDelete(*this);
+  RunGuarded([this] { InternalDelete(FRows[FCurrent]); }, OnDeleteError);
+  FRows.erase(FRows.begin() + FCurrent);
+  FCurrent = std::min(FCurrent, RecordCount() - 1);
+  FEof = FRows.empty();
+  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+  if (AfterDelete) AfterDelete(*this);
+}
+
+void TDataSet::Refresh() {
+  CheckActive();
+  CheckBrowseMode();
+  const std::string key = FCurrent >= 0 ? FRows[FCurrent].DbKey : std::string();
+  const int previous = FCurrent;
+  InternalOpen();
+  int current = FRows.empty() ? -1 : std::min(previous, RecordCount() - 1);
+  if (!key.empty()) {
+    auto it = std::find_if(FRows.begin(), FRows.end(), [&key](const TRow& row) { return row.DbKey == key; });
+    if (it != FRows.end()) current = static_cast<int>(it - FRows.begin());
+  }
+  FCurrent = current;
+  FEof = FRows.empty();
+  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+}
+
+TField* TDataSet::FindField(const std::string& name) {
+  const std::string wanted = UpperCp1252(name);
+  for (auto& field : FFields)
+    if (UpperCp1252(field.FieldName()) == wanted) return &field;
+  return nullptr;
+}
+
+TField& TDataSet::FieldByName(const std::string& name) {
+  if (TField* field = FindField(name)) return *field;
+  throw EDatabaseError(Name + std::string(": campo '"_cp) + name + "' não encontrado"_cp);
+}
+
+const TValue& TDataSet::RowValue(int row, int fieldIndex) const { return FRows.at(row).Values.at(fieldIndex); }
+
+const TValue& TDataSet::CurrentValue(int fieldIndex) const {
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return FEditRow.Values[fieldIndex];
+  if (FCurrent < 0) return KNull;
+  return FRows[FCurrent].Values[fieldIndex];
+}
+
+void TDataSet::SetCurrentValue(int fieldIndex, TValue value) {
+  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
+    throw EDatabaseError(Name + std::string(": a tabela não está em modo de edição ou inclusão"_cp));
+  FEditRow.Values[fieldIndex] = std::move(value);
+  FModified[fieldIndex] = true;
+  Notify([this, fieldIndex](IDataSetObserver& o) { o.FieldChanged(*this, fieldIndex); });
+}
+
+}  // namespace pdvconf

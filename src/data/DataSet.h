@@ -1,0 +1,139 @@
+#pragma once
+// Common behaviour of tables and queries: the rows read at opening, a current
+// row, edit and insert buffers, the events and error actions, and observers.
+//
+// Rows are read whole in one short read-only transaction and kept here, so
+// browsing holds no transaction open on the server. Each post or delete runs
+// in a transaction of its own, committed before anyone reads again.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/DatabaseError.h"
+#include "data/Field.h"
+#include "data/Value.h"
+
+namespace pdvconf {
+
+class IDataSetObserver;
+class TDatabase;
+
+enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
+
+/// What an error handler decides: let the error go on, or abandon silently.
+enum class TDataAction { daFail, daAbort };
+
+/// The column names of a list such as "ORDEM;PARAMETRO", blanks trimmed.
+std::vector<std::string> SplitFieldNames(const std::string& names);
+
+/// Locate options.
+struct TLocateOptions {
+  bool CaseInsensitive = false;
+  bool PartialKey = false;
+};
+
+class TDataSet {
+ public:
+  using TNotifyEvent = std::function<void(TDataSet&)>;
+  using TErrorEvent = std::function<void(TDataSet&, EDatabaseError&, TDataAction&)>;
+
+  explicit TDataSet(std::string name) : Name(std::move(name)) {}
+  virtual ~TDataSet();
+  TDataSet(const TDataSet&) = delete;
+  TDataSet& operator=(const TDataSet&) = delete;
+
+  std::string Name;  // object name, used in the layer's own messages
+  std::string DatabaseName;
+
+  // Events, named as the suite's windows know them.
+  TNotifyEvent BeforeOpen, AfterOpen, OnNewRecord, BeforeEdit, BeforePost, AfterPost, BeforeDelete, AfterDelete;
+  TErrorEvent OnEditError, OnPostError, OnDeleteError;
+
+  void Open();
+  void Close();
+  bool Active() const { return FState != TDataSetState::dsInactive; }
+  TDataSetState State() const { return FState; }
+
+  void First();
+  void Next();
+  void Prior();
+  void Last();
+  bool Eof() const { return FEof; }
+  bool Bof() const { return FBof; }
+  bool IsEmpty() const { return FRows.empty(); }
+  int RecordCount() const { return static_cast<int>(FRows.size()); }
+  /// 1-based number of the current row; 0 when there is none.
+  int RecNo() const;
+  void SetRecNo(int recNo);
+
+  /// Makes the first row whose columns (names separated by ";") equal the
+  /// values the current one; false, and no move, when none does.
+  bool Locate(const std::string& fieldNames, const std::vector<TValue>& values, TLocateOptions options = {});
+
+  void Edit();
+  void Append();
+  void Post();
+  void Cancel();
+  void Delete();
+  /// Reads the rows again, keeping the current row where it still exists.
+  void Refresh();
+  /// Posts a row being edited or inserted; nothing in browse state.
+  void CheckBrowseMode();
+
+  const std::vector<TField>& Fields() const { return FFields; }
+  TField& FieldByName(const std::string& name);
+  TField* FindField(const std::string& name);
+
+  /// A value of any row, for grids that show every row at once.
+  const TValue& RowValue(int row, int fieldIndex) const;
+
+  void AddObserver(IDataSetObserver* observer);
+  void RemoveObserver(IDataSetObserver* observer);
+
+  // For TField.
+  const TValue& CurrentValue(int fieldIndex) const;
+  void SetCurrentValue(int fieldIndex, TValue value);
+
+ protected:
+  /// One row as read: its values and, for tables, where it lives and which
+  /// version of it was read, so that writes reach exactly that row.
+  struct TRow {
+    std::vector<TValue> Values;
+    std::string DbKey;
+    std::int64_t Version = 0;
+  };
+
+  /// Reads the columns and rows; fills FFields and FRows.
+  virtual void InternalOpen() = 0;
+  /// Writes the edit buffer (FEditRow, changed columns in FModified) and
+  /// returns the row as stored.
+  virtual TRow InternalPost(bool inserting) = 0;
+  virtual void InternalDelete(const TRow& row) = 0;
+  /// Where a newly posted row goes among FRows.
+  virtual std::size_t InsertPosition(const TRow& row) const { (void)row; return FRows.size(); }
+
+  TDatabase& Database() const;
+  void SetFields(const std::vector<TFieldDef>& defs);
+
+  std::vector<TField> FFields;
+  std::vector<TRow> FRows;
+  TRow FEditRow;
+  std::vector<bool> FModified;
+
+ private:
+  void SetState(TDataSetState state);
+  void SetCurrent(int index);
+  void Notify(const std::function<void(IDataSetObserver&)>& call);
+  void RunGuarded(const std::function<void()>& operation, const TErrorEvent& handler);
+  void CheckActive() const;
+
+  TDataSetState FState = TDataSetState::dsInactive;
+  int FCurrent = -1;
+  bool FEof = true;
+  bool FBof = true;
+  std::vector<IDataSetObserver*> FObservers;
+};
+
+}  // namespace pdvconf

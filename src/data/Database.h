@@ -1,0 +1,59 @@
+#pragma once
+// A database connection. Tables and queries do not hold it: they name its
+// database name ("DLLSISTEMA"), and the connection registered under that name
+// serves them. It connects when the first dataset naming it opens, runs its
+// after-connect handler before that opening goes on, and stays connected.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pdvconf {
+
+namespace fb {
+class TAttachment;
+}
+
+class TDatabase {
+ public:
+  explicit TDatabase(const std::string& databaseName = "");
+  ~TDatabase();
+  TDatabase(const TDatabase&) = delete;
+  TDatabase& operator=(const TDatabase&) = delete;
+
+  /// The name datasets use to find this connection.
+  const std::string& DatabaseName() const { return FDatabaseName; }
+  void SetDatabaseName(const std::string& name);
+
+  /// What Firebird opens: an alias of its databases.conf, a file path (the
+  /// embedded engine), or host:alias / host:path on a server.
+  const std::string& AliasName() const { return FAliasName; }
+  void SetAliasName(const std::string& alias) { FAliasName = alias; }
+
+  /// "NAME=value" lines; "USER NAME" and "PASSWORD" are used.
+  std::vector<std::string> Params;
+  bool LoginPrompt = false;
+  /// Runs each time the connection has just been made.
+  std::function<void(TDatabase&)> AfterConnect;
+
+  void Open();
+  void Close();
+  bool Connected() const { return FAttachment != nullptr; }
+
+  /// The value of a "NAME=value" line of Params, or "".
+  std::string ParamValue(const std::string& name) const;
+
+  /// The registered connection of that database name, or nullptr.
+  static TDatabase* Find(const std::string& databaseName);
+
+  /// The live attachment; connects first when needed. For the dataset layer.
+  fb::TAttachment& Attachment();
+
+ private:
+  std::string FDatabaseName;
+  std::string FAliasName;
+  std::unique_ptr<fb::TAttachment> FAttachment;
+};
+
+}  // namespace pdvconf

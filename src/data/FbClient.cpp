@@ -1,0 +1,465 @@
+#include "data/FbClient.h"
+
+#include <ibase.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "data/DatabaseError.h"
+
+namespace pdvconf::fb {
+
+static_assert(sizeof(isc_db_handle) == sizeof(unsigned int));
+
+namespace {
+
+constexpr short KDialect = 3;
+constexpr int KLockTimeoutSeconds = 5;
+constexpr short KCharsetOctets = 1;
+
+/// Throws the Firebird error held in status, its message lines joined by a line feed.
+void Check(const ISC_STATUS* status) {
+  if (!(status[0] == 1 && status[1] != 0)) return;
+  std::string text;
+  char line[1024];
+  const ISC_STATUS* cursor = status;
+  while (fb_interpret(line, sizeof line, &cursor) > 0) {
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  throw EDatabaseError(text, static_cast<long>(status[1]));
+}
+
+struct TSqlda {
+  XSQLDA* Data = nullptr;
+  explicit TSqlda(int count) { Resize(count); }
+  ~TSqlda() { std::free(Data); }
+  TSqlda(const TSqlda&) = delete;
+  TSqlda& operator=(const TSqlda&) = delete;
+  void Resize(int count) {
+    std::free(Data);
+    const int n = count < 1 ? 1 : count;
+    Data = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n)));
+    Data->version = SQLDA_VERSION1;
+    Data->sqln = static_cast<short>(n);
+  }
+};
+
+TFieldType FieldTypeOf(const XSQLVAR& var) {
+  switch (var.sqltype & ~1) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+      return var.sqlscale < 0 ? TFieldType::ftFloat : TFieldType::ftInteger;
+    case SQL_FLOAT:
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT:
+      return TFieldType::ftFloat;
+    case SQL_TIMESTAMP:
+    case SQL_TYPE_DATE:
+    case SQL_TYPE_TIME:
+      return TFieldType::ftDateTime;
+    case SQL_BLOB:
+      return TFieldType::ftMemo;
+    default:
+      return TFieldType::ftString;
+  }
+}
+
+TDateTime FromTm(const tm& t, int fraction) {
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, fraction / 10};
+}
+
+tm ToTm(const TDateTime& d) {
+  tm t{};
+  t.tm_year = d.Year - 1900;
+  t.tm_mon = d.Month - 1;
+  t.tm_mday = d.Day;
+  t.tm_hour = d.Hour;
+  t.tm_min = d.Minute;
+  t.tm_sec = d.Second;
+  return t;
+}
+
+std::int64_t ReadScaledInteger(const XSQLVAR& var) {
+  switch (var.sqltype & ~1) {
+    case SQL_SHORT: return *reinterpret_cast<const ISC_SHORT*>(var.sqldata);
+    case SQL_LONG: return *reinterpret_cast<const ISC_LONG*>(var.sqldata);
+    default: return *reinterpret_cast<const ISC_INT64*>(var.sqldata);
+  }
+}
+
+}  // namespace
+
+void PrepareEngineLockFolder() {
+  if (std::getenv("FIREBIRD_LOCK")) return;
+  // The engine keeps its lock files in /tmp/firebird, which Debian makes
+  // writable only to the firebird group; an ordinary desktop user then cannot
+  // open even a local database. Such a user gets a lock folder of their own,
+  // the same for every program of the project.
+  const char* standard = "/tmp/firebird";
+  struct stat info {};
+  const bool usable = stat(standard, &info) == 0 ? access(standard, W_OK | X_OK) == 0 : access("/tmp", W_OK) == 0;
+  if (usable) return;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const std::filesystem::path base = runtime && *runtime ? runtime : "/tmp";
+  const auto folder = base / ("pdvconf-firebird-" + std::to_string(getuid()));
+  mkdir(folder.c_str(), 0700);
+  setenv("FIREBIRD_LOCK", folder.c_str(), 0);
+}
+
+// ---------------------------------------------------------------- attachment
+
+TAttachment::TAttachment(const std::string& database, const std::string& user, const std::string& password) {
+  PrepareEngineLockFolder();
+  std::string dpb(1, static_cast<char>(isc_dpb_version1));
+  auto add = [&dpb](char tag, const std::string& value) {
+    dpb += tag;
+    dpb += static_cast<char>(value.size());
+    dpb += value;
+  };
+  add(isc_dpb_user_name, user);
+  add(isc_dpb_password, password);
+  add(isc_dpb_lc_ctype, "WIN1252");
+  ISC_STATUS_ARRAY status;
+  isc_attach_database(status, static_cast<short>(database.size()), database.c_str(), &FHandle,
+                      static_cast<short>(dpb.size()), dpb.data());
+  Check(status);
+}
+
+TAttachment::~TAttachment() {
+  ISC_STATUS_ARRAY status;
+  if (FHandle) isc_detach_database(status, &FHandle);
+}
+
+// --------------------------------------------------------------- transaction
+
+TTransaction::TTransaction(TAttachment& attachment, TTransactionKind kind) : FAttachment(attachment) {
+  static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                 isc_tpb_nowait};
+  static const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                                  isc_tpb_wait, isc_tpb_lock_timeout, 4, KLockTimeoutSeconds, 0, 0, 0};
+  const bool write = kind == TTransactionKind::tkWrite;
+  ISC_STATUS_ARRAY status;
+  isc_start_transaction(status, &FHandle, 1, &attachment.Handle(),
+                        static_cast<unsigned short>(write ? sizeof writeTpb : sizeof readTpb),
+                        write ? writeTpb : readTpb);
+  Check(status);
+}
+
+TTransaction::~TTransaction() {
+  ISC_STATUS_ARRAY status;
+  if (FHandle) isc_rollback_transaction(status, &FHandle);
+}
+
+void TTransaction::Commit() {
+  ISC_STATUS_ARRAY status;
+  isc_commit_transaction(status, &FHandle);
+  Check(status);
+}
+
+// ----------------------------------------------------------------- statement
+
+struct TStatement::TImpl {
+  TTransaction& Transaction;
+  isc_stmt_handle Handle = 0;
+  TSqlda Out{16};
+  TSqlda In{8};
+  std::vector<TColumnInfo> Columns;
+  std::vector<std::vector<char>> OutBuffers;
+  std::vector<short> OutNulls;
+  std::vector<std::vector<char>> InBuffers;
+  std::vector<short> InNulls;
+  int StatementType = 0;
+  bool Singleton = false;     // EXECUTE PROCEDURE, INSERT ... RETURNING: one row, no cursor
+  bool SingletonPending = false;
+
+  explicit TImpl(TTransaction& transaction) : Transaction(transaction) {}
+
+  void Prepare(const std::string& sql);
+  void DescribeColumns();
+  void DescribeParams();
+  void BindParam(XSQLVAR& var, const TValue& value, std::size_t index);
+  TValue ReadColumn(std::size_t index);
+  std::string ReadBlob(const ISC_QUAD& id);
+  ISC_QUAD WriteBlob(const std::string& text);
+};
+
+void TStatement::TImpl::Prepare(const std::string& sql) {
+  ISC_STATUS_ARRAY status;
+  isc_dsql_allocate_statement(status, &Transaction.Attachment().Handle(), &Handle);
+  Check(status);
+  isc_dsql_prepare(status, &Transaction.Handle(), &Handle, 0, sql.c_str(), KDialect, Out.Data);
+  Check(status);
+  if (Out.Data->sqld > Out.Data->sqln) {
+    Out.Resize(Out.Data->sqld);
+    isc_dsql_describe(status, &Handle, KDialect, Out.Data);
+    Check(status);
+  }
+  isc_dsql_describe_bind(status, &Handle, KDialect, In.Data);
+  Check(status);
+  if (In.Data->sqld > In.Data->sqln) {
+    In.Resize(In.Data->sqld);
+    isc_dsql_describe_bind(status, &Handle, KDialect, In.Data);
+    Check(status);
+  }
+  const char item = isc_info_sql_stmt_type;
+  char info[16] = {};
+  isc_dsql_sql_info(status, &Handle, 1, &item, sizeof info, info);
+  Check(status);
+  if (info[0] == isc_info_sql_stmt_type) {
+    const short length = static_cast<short>(isc_vax_integer(info + 1, 2));
+    StatementType = static_cast<int>(isc_vax_integer(info + 3, length));
+  }
+  Singleton = StatementType == isc_info_sql_stmt_exec_procedure && Out.Data->sqld > 0;
+  DescribeColumns();
+  DescribeParams();
+}
+
+void TStatement::TImpl::DescribeColumns() {
+  const int count = Out.Data->sqld;
+  OutBuffers.assign(count, {});
+  OutNulls.assign(count, 0);
+  Columns.clear();
+  for (int i = 0; i < count; ++i) {
+    XSQLVAR& var = Out.Data->sqlvar[i];
+    const int type = var.sqltype & ~1;
+    std::size_t size = var.sqllen;
+    if (type == SQL_VARYING) size += 2;
+    if (type == SQL_BOOLEAN) size = 1;
+    OutBuffers[i].assign(size + 1, 0);
+    var.sqldata = OutBuffers[i].data();
+    var.sqlind = &OutNulls[i];
+    var.sqltype |= 1;  // always ask for the null indicator
+    TColumnInfo column;
+    column.Name.assign(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
+    column.Type = FieldTypeOf(var);
+    column.Size = (type == SQL_TEXT || type == SQL_VARYING) ? var.sqllen : 0;
+    Columns.push_back(std::move(column));
+  }
+}
+
+void TStatement::TImpl::DescribeParams() {
+  const int count = In.Data->sqld;
+  InBuffers.assign(count, {});
+  InNulls.assign(count, 0);
+}
+
+void TStatement::TImpl::BindParam(XSQLVAR& var, const TValue& value, std::size_t index) {
+  auto& buffer = InBuffers[index];
+  var.sqlind = &InNulls[index];
+  InNulls[index] = 0;
+  const int described = var.sqltype & ~1;
+  if (IsNull(value)) {
+    buffer.assign(std::max<std::size_t>(8, static_cast<std::size_t>(var.sqllen) + 2), 0);
+    var.sqldata = buffer.data();
+    var.sqltype = static_cast<short>(described | 1);
+    InNulls[index] = -1;
+    return;
+  }
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    if (described == SQL_BLOB) {
+      const ISC_QUAD id = WriteBlob(*text);
+      buffer.assign(sizeof id, 0);
+      std::memcpy(buffer.data(), &id, sizeof id);
+      var.sqltype = SQL_BLOB | 1;
+    } else {
+      buffer.assign(text->begin(), text->end());
+      buffer.push_back(0);
+      // Text keeps the column's character set; into other types the server converts it.
+      if (described != SQL_TEXT && described != SQL_VARYING) var.sqlsubtype = 0;
+      var.sqltype = SQL_TEXT | 1;
+      var.sqllen = static_cast<short>(text->size());
+    }
+  } else if (const auto* whole = std::get_if<std::int64_t>(&value)) {
+    buffer.assign(sizeof(ISC_INT64), 0);
+    std::memcpy(buffer.data(), whole, sizeof(ISC_INT64));
+    var.sqltype = SQL_INT64 | 1;
+    var.sqlscale = 0;
+    var.sqllen = sizeof(ISC_INT64);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    buffer.assign(sizeof(double), 0);
+    std::memcpy(buffer.data(), real, sizeof(double));
+    var.sqltype = SQL_DOUBLE | 1;
+    var.sqlscale = 0;
+    var.sqllen = sizeof(double);
+  } else {
+    const TDateTime& stamp = std::get<TDateTime>(value);
+    tm t = ToTm(stamp);
+    ISC_TIMESTAMP encoded{};
+    isc_encode_timestamp(&t, &encoded);
+    encoded.timestamp_time += static_cast<ISC_TIME>(stamp.Millisecond * 10);
+    buffer.assign(sizeof encoded, 0);
+    std::memcpy(buffer.data(), &encoded, sizeof encoded);
+    var.sqltype = SQL_TIMESTAMP | 1;
+    var.sqllen = sizeof encoded;
+  }
+  var.sqldata = buffer.data();
+}
+
+TValue TStatement::TImpl::ReadColumn(std::size_t index) {
+  const XSQLVAR& var = Out.Data->sqlvar[index];
+  if (OutNulls[index] < 0) return std::monostate{};
+  const char* data = var.sqldata;
+  switch (var.sqltype & ~1) {
+    case SQL_VARYING: {
+      const auto length = *reinterpret_cast<const unsigned short*>(data);
+      return std::string(data + 2, length);
+    }
+    case SQL_TEXT: {
+      std::string text(data, static_cast<std::size_t>(var.sqllen));
+      // Fixed-width columns come padded with blanks; octets (RDB$DB_KEY) are raw bytes.
+      if ((var.sqlsubtype & 0xFF) != KCharsetOctets) text.erase(text.find_last_not_of(' ') + 1);
+      return text;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+      const std::int64_t raw = ReadScaledInteger(var);
+      if (var.sqlscale >= 0) return raw;
+      return static_cast<double>(raw) / std::pow(10.0, -var.sqlscale);
+    }
+    case SQL_FLOAT: return static_cast<double>(*reinterpret_cast<const float*>(data));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return *reinterpret_cast<const double*>(data);
+    case SQL_BOOLEAN: return static_cast<std::int64_t>(*data != 0);
+    case SQL_TIMESTAMP: {
+      const auto* stamp = reinterpret_cast<const ISC_TIMESTAMP*>(data);
+      tm t{};
+      isc_decode_timestamp(stamp, &t);
+      return FromTm(t, static_cast<int>(stamp->timestamp_time % 10000));
+    }
+    case SQL_TYPE_DATE: {
+      tm t{};
+      isc_decode_sql_date(reinterpret_cast<const ISC_DATE*>(data), &t);
+      return FromTm(t, 0);
+    }
+    case SQL_TYPE_TIME: {
+      const auto* time = reinterpret_cast<const ISC_TIME*>(data);
+      tm t{};
+      isc_decode_sql_time(time, &t);
+      TDateTime result = FromTm(t, static_cast<int>(*time % 10000));
+      result.Year = 1899, result.Month = 12, result.Day = 30;
+      return result;
+    }
+    case SQL_BLOB: return ReadBlob(*reinterpret_cast<const ISC_QUAD*>(data));
+    default: throw EDatabaseError("Tipo de coluna não suportado: " + Columns[index].Name);
+  }
+}
+
+std::string TStatement::TImpl::ReadBlob(const ISC_QUAD& id) {
+  ISC_STATUS_ARRAY status;
+  isc_blob_handle blob = 0;
+  ISC_QUAD blobId = id;
+  isc_open_blob2(status, &Transaction.Attachment().Handle(), &Transaction.Handle(), &blob, &blobId, 0, nullptr);
+  Check(status);
+  std::string text;
+  char segment[32768];
+  for (;;) {
+    unsigned short length = 0;
+    const ISC_STATUS result = isc_get_segment(status, &blob, &length, sizeof segment, segment);
+    if (result != 0 && result != isc_segment) break;
+    text.append(segment, length);
+  }
+  const bool ended = status[1] == isc_segstr_eof;
+  ISC_STATUS_ARRAY closeStatus;
+  isc_close_blob(closeStatus, &blob);
+  if (!ended) Check(status);
+  return text;
+}
+
+ISC_QUAD TStatement::TImpl::WriteBlob(const std::string& text) {
+  ISC_STATUS_ARRAY status;
+  isc_blob_handle blob = 0;
+  ISC_QUAD id{};
+  isc_create_blob2(status, &Transaction.Attachment().Handle(), &Transaction.Handle(), &blob, &id, 0, nullptr);
+  Check(status);
+  for (std::size_t at = 0; at < text.size(); at += 32768) {
+    const auto length = static_cast<unsigned short>(std::min<std::size_t>(32768, text.size() - at));
+    isc_put_segment(status, &blob, length, text.data() + at);
+    if (status[0] == 1 && status[1]) {
+      ISC_STATUS_ARRAY cancelStatus;
+      isc_cancel_blob(cancelStatus, &blob);
+      Check(status);
+    }
+  }
+  isc_close_blob(status, &blob);
+  Check(status);
+  return id;
+}
+
+TStatement::TStatement(TTransaction& transaction, const std::string& sql)
+    : FImpl(std::make_unique<TImpl>(transaction)) {
+  FImpl->Prepare(sql);
+}
+
+TStatement::~TStatement() {
+  ISC_STATUS_ARRAY status;
+  if (FImpl->Handle) isc_dsql_free_statement(status, &FImpl->Handle, DSQL_drop);
+}
+
+const std::vector<TColumnInfo>& TStatement::Columns() const { return FImpl->Columns; }
+
+std::size_t TStatement::ParamCount() const { return static_cast<std::size_t>(FImpl->In.Data->sqld); }
+
+void TStatement::Execute(const std::vector<TValue>& params) {
+  auto& impl = *FImpl;
+  if (params.size() != ParamCount())
+    throw EDatabaseError("O comando espera " + std::to_string(ParamCount()) + " parâmetro(s), recebeu " +
+                         std::to_string(params.size()));
+  for (std::size_t i = 0; i < params.size(); ++i) impl.BindParam(impl.In.Data->sqlvar[i], params[i], i);
+  ISC_STATUS_ARRAY status;
+  XSQLDA* in = params.empty() ? nullptr : impl.In.Data;
+  if (impl.Singleton) {
+    isc_dsql_execute2(status, &impl.Transaction.Handle(), &impl.Handle, KDialect, in, impl.Out.Data);
+    impl.SingletonPending = true;
+  } else {
+    isc_dsql_execute(status, &impl.Transaction.Handle(), &impl.Handle, KDialect, in);
+  }
+  Check(status);
+}
+
+bool TStatement::Fetch(std::vector<TValue>& row) {
+  auto& impl = *FImpl;
+  if (impl.Singleton) {
+    if (!impl.SingletonPending) return false;
+    impl.SingletonPending = false;
+  } else {
+    if (impl.Columns.empty()) return false;
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS result = isc_dsql_fetch(status, &impl.Handle, KDialect, impl.Out.Data);
+    if (result == 100) return false;
+    Check(status);
+  }
+  row.resize(impl.Columns.size());
+  for (std::size_t i = 0; i < impl.Columns.size(); ++i) row[i] = impl.ReadColumn(i);
+  return true;
+}
+
+long TStatement::AffectedRows() {
+  const char item = isc_info_sql_records;
+  char info[64] = {};
+  ISC_STATUS_ARRAY status;
+  isc_dsql_sql_info(status, &FImpl->Handle, 1, &item, sizeof info, info);
+  Check(status);
+  if (info[0] != isc_info_sql_records) return 0;
+  long total = 0;
+  const char* p = info + 3;
+  while (*p != isc_info_end && p < info + sizeof info - 7) {
+    const char kind = *p++;
+    const short length = static_cast<short>(isc_vax_integer(p, 2));
+    p += 2;
+    const long count = isc_vax_integer(p, length);
+    p += length;
+    if (kind == isc_info_req_update_count || kind == isc_info_req_delete_count ||
+        kind == isc_info_req_insert_count)
+      total += count;
+  }
+  return total;
+}
+
+}  // namespace pdvconf::fb

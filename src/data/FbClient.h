@@ -1,0 +1,81 @@
+#pragma once
+// The one place where the dataset layer talks to libfbclient. Internal to the
+// data library: the rest of the system sees connections, tables and queries.
+// Every handle here cleans itself up; a transaction rolls back unless committed.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/Value.h"
+
+namespace pdvconf::fb {
+
+/// Points the embedded engine's lock folder at one of the user's own when the
+/// default (/tmp/firebird) cannot be used; must run before the engine starts.
+void PrepareEngineLockFolder();
+
+struct TColumnInfo {
+  std::string Name;  // alias of the column as the statement returns it
+  TFieldType Type = TFieldType::ftString;
+  int Size = 0;      // characters, for text columns
+  bool Nullable = true;
+};
+
+class TAttachment {
+ public:
+  TAttachment(const std::string& database, const std::string& user, const std::string& password);
+  ~TAttachment();
+  TAttachment(const TAttachment&) = delete;
+  TAttachment& operator=(const TAttachment&) = delete;
+  unsigned int& Handle() { return FHandle; }
+
+ private:
+  unsigned int FHandle = 0;
+};
+
+enum class TTransactionKind {
+  tkRead,   // read committed, read only: holds nothing back on the server
+  tkWrite,  // read committed, waits a few seconds for a locked row, then fails
+};
+
+class TTransaction {
+ public:
+  TTransaction(TAttachment& attachment, TTransactionKind kind);
+  ~TTransaction();
+  TTransaction(const TTransaction&) = delete;
+  TTransaction& operator=(const TTransaction&) = delete;
+  void Commit();
+  unsigned int& Handle() { return FHandle; }
+  TAttachment& Attachment() { return FAttachment; }
+
+ private:
+  TAttachment& FAttachment;
+  unsigned int FHandle = 0;
+};
+
+/// One prepared statement with its input parameters (positional, "?") and
+/// output columns.
+class TStatement {
+ public:
+  TStatement(TTransaction& transaction, const std::string& sql);
+  ~TStatement();
+  TStatement(const TStatement&) = delete;
+  TStatement& operator=(const TStatement&) = delete;
+
+  const std::vector<TColumnInfo>& Columns() const;
+  std::size_t ParamCount() const;
+  /// Runs the statement with these parameter values (one per "?").
+  void Execute(const std::vector<TValue>& params);
+  /// Next row of a selecting statement into row (one value per column);
+  /// false at the end.
+  bool Fetch(std::vector<TValue>& row);
+  /// Rows changed by the last executed UPDATE, DELETE or INSERT.
+  long AffectedRows();
+
+ private:
+  struct TImpl;
+  std::unique_ptr<TImpl> FImpl;
+};
+
+}  // namespace pdvconf::fb

@@ -1,0 +1,184 @@
+#include "data/Filter.h"
+
+#include <cctype>
+#include <vector>
+
+#include "data/DatabaseError.h"
+#include "data/TextCase.h"
+#include "util/Cp1252.h"
+
+namespace pdvconf {
+
+struct TFilterExpression::TNode {
+  enum TKind { nkOr, nkAnd, nkNot, nkCompare } Kind;
+  std::vector<std::unique_ptr<TNode>> Children;
+  std::string Column;     // nkCompare
+  std::string Operator;   // nkCompare
+  TValue Constant;        // nkCompare
+};
+
+namespace {
+
+using TNode = TFilterExpression::TNode;
+
+class TParser {
+ public:
+  explicit TParser(const std::string& text) : FText(text) {}
+
+  std::unique_ptr<TNode> Parse() {
+    auto root = ParseOr();
+    SkipBlanks();
+    if (FPos != FText.size()) Fail("texto inesperado");
+    return root;
+  }
+
+ private:
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw EDatabaseError(std::string("Filtro inválido ("_cp) + what + std::string(" na posição "_cp) +
+                         std::to_string(FPos + 1) + "): " + FText);
+  }
+
+  void SkipBlanks() {
+    while (FPos < FText.size() && std::isspace(static_cast<unsigned char>(FText[FPos]))) ++FPos;
+  }
+
+  bool Keyword(const char* word) {
+    SkipBlanks();
+    const std::string w(word);
+    if (UpperCp1252(FText.substr(FPos, w.size())) != w) return false;
+    const std::size_t after = FPos + w.size();
+    if (after < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[after])) || FText[after] == '_'))
+      return false;
+    FPos = after;
+    return true;
+  }
+
+  std::unique_ptr<TNode> Join(TNode::TKind kind, std::unique_ptr<TNode> first, std::unique_ptr<TNode> (TParser::*next)(),
+                              const char* word) {
+    if (!Keyword(word)) return first;
+    auto node = std::make_unique<TNode>(TNode{kind, {}, {}, {}, {}});
+    node->Children.push_back(std::move(first));
+    do node->Children.push_back((this->*next)());
+    while (Keyword(word));
+    return node;
+  }
+
+  std::unique_ptr<TNode> ParseOr() { return Join(TNode::nkOr, ParseAnd(), &TParser::ParseAnd, "OR"); }
+  std::unique_ptr<TNode> ParseAnd() { return Join(TNode::nkAnd, ParseUnary(), &TParser::ParseUnary, "AND"); }
+
+  std::unique_ptr<TNode> ParseUnary() {
+    if (Keyword("NOT")) {
+      auto node = std::make_unique<TNode>(TNode{TNode::nkNot, {}, {}, {}, {}});
+      node->Children.push_back(ParseUnary());
+      return node;
+    }
+    SkipBlanks();
+    if (FPos < FText.size() && FText[FPos] == '(') {
+      ++FPos;
+      auto inner = ParseOr();
+      SkipBlanks();
+      if (FPos >= FText.size() || FText[FPos] != ')') Fail("falta \")\"");
+      ++FPos;
+      return inner;
+    }
+    return ParseComparison();
+  }
+
+  std::unique_ptr<TNode> ParseComparison() {
+    auto node = std::make_unique<TNode>(TNode{TNode::nkCompare, {}, {}, {}, {}});
+    SkipBlanks();
+    const std::size_t start = FPos;
+    while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_' ||
+                                   FText[FPos] == '$'))
+      ++FPos;
+    if (FPos == start) Fail("falta o nome de um campo");
+    node->Column = FText.substr(start, FPos - start);
+    SkipBlanks();
+    for (const char* op : {"<>", "<=", ">=", "=", "<", ">"}) {
+      const std::string o(op);
+      if (FText.compare(FPos, o.size(), o) == 0) {
+        node->Operator = o;
+        FPos += o.size();
+        break;
+      }
+    }
+    if (node->Operator.empty()) Fail("falta o operador");
+    node->Constant = ParseConstant();
+    return node;
+  }
+
+  TValue ParseConstant() {
+    SkipBlanks();
+    if (Keyword("NULL")) return std::monostate{};
+    if (FPos < FText.size() && FText[FPos] == '\'') {
+      std::string value;
+      for (++FPos;; ++FPos) {
+        if (FPos >= FText.size()) Fail("texto sem o apóstrofo final");
+        if (FText[FPos] == '\'') {
+          if (FPos + 1 < FText.size() && FText[FPos + 1] == '\'') {
+            value += '\'';
+            ++FPos;
+            continue;
+          }
+          ++FPos;
+          return value;
+        }
+        value += FText[FPos];
+      }
+    }
+    const std::size_t start = FPos;
+    while (FPos < FText.size() && (std::isdigit(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '.' ||
+                                   FText[FPos] == '-'))
+      ++FPos;
+    if (FPos == start) Fail("falta um valor");
+    const std::string number = FText.substr(start, FPos - start);
+    try {
+      if (number.find('.') == std::string::npos) return static_cast<std::int64_t>(std::stoll(number));
+      return std::stod(number);
+    } catch (...) {
+      Fail("número inválido");
+    }
+  }
+
+  const std::string& FText;
+  std::size_t FPos = 0;
+};
+
+bool Evaluate(const TNode& node, const TFilterExpression::TLookup& lookup) {
+  switch (node.Kind) {
+    case TNode::nkOr:
+      for (const auto& child : node.Children)
+        if (Evaluate(*child, lookup)) return true;
+      return false;
+    case TNode::nkAnd:
+      for (const auto& child : node.Children)
+        if (!Evaluate(*child, lookup)) return false;
+      return true;
+    case TNode::nkNot: return !Evaluate(*node.Children[0], lookup);
+    case TNode::nkCompare: break;
+  }
+  const TValue* value = lookup(node.Column);
+  if (!value)
+    throw EDatabaseError(std::string("Filtro: campo '"_cp) + node.Column + "' não encontrado"_cp);
+  if (IsNull(node.Constant) || IsNull(*value)) {
+    const bool same = IsNull(node.Constant) == IsNull(*value);
+    return node.Operator == "=" ? same : node.Operator == "<>" ? !same : false;
+  }
+  const int order = std::holds_alternative<std::string>(node.Constant)
+                        ? CompareValues(TValue(ValueToString(*value)), node.Constant)
+                        : CompareValues(*value, node.Constant);
+  const std::string& op = node.Operator;
+  return op == "=" ? order == 0 : op == "<>" ? order != 0 : op == "<" ? order < 0 : op == ">" ? order > 0
+       : op == "<=" ? order <= 0 : order >= 0;
+}
+
+}  // namespace
+
+TFilterExpression::TFilterExpression(const std::string& text) : FRoot(TParser(text).Parse()) {}
+TFilterExpression::~TFilterExpression() = default;
+TFilterExpression::TFilterExpression(TFilterExpression&&) noexcept = default;
+TFilterExpression& TFilterExpression::operator=(TFilterExpression&&) noexcept = default;
+
+bool TFilterExpression::Matches(const TLookup& lookup) const { return Evaluate(*FRoot, lookup); }
+
+}  // namespace pdvconf

@@ -1,0 +1,139 @@
+// pdvconf-tool auxiliar [ARQUIVO] [--json]: the auxiliary file decoded, line
+// by line and record by record, for a technician who must see what a
+// workstation holds. It only reads.
+
+#include <cstdio>
+#include <exception>
+#include <ostream>
+
+#include "auxfiles/AuxFile.h"
+#include "auxfiles/AuxFileContents.h"
+#include "auxfiles/StationRecord.h"
+#include "tool/ToolCommand.h"
+#include "util/Cp1252.h"
+#include "util/DisplayText.h"
+#include "util/FileNames.h"
+#include "util/TextFile.h"
+
+namespace pdvconf::tool {
+
+namespace {
+constexpr const char* KHelp =
+    "Uso: pdvconf-tool auxiliar [ARQUIVO] [--json]\n"
+    "Mostra o arquivo auxiliar decifrado: a linha do resumo MD5, a linha 2, o registro\n"
+    "desta estação e o de cada outra impressora, campo a campo. Sem ARQUIVO, lê o\n"
+    "Arquivo_auxiliar.txt da pasta atual (sem distinguir maiúsculas de minúsculas).\n"
+    "  --json   imprime o mesmo como um documento JSON\n"
+    "O arquivo não é alterado.\n";
+
+constexpr std::size_t KModuleCodeIndex = 4;
+
+std::string ModuleName(const std::string& code) {
+  switch (ModuloFromCode(code)) {
+    case moVarejo:
+      return "Varejo";
+    case moPostoCombustivel:
+      return "Posto Combustível";
+    default:
+      return "Prestação de Serviços";
+  }
+}
+
+void PrintRecord(std::ostream& out, const std::vector<std::string>& values) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    out << "  " << KStationFieldNames[i] << ": " << Cp1252ToUtf8(values[i]);
+    if (i == KModuleCodeIndex) out << " (" << ModuleName(values[i]) << ")";
+    out << "\n";
+  }
+}
+
+void PrintText(std::ostream& out, const std::string& fileName, const TAuxFileContents& contents) {
+  out << "Arquivo: " << fileName << "\n"
+      << "Linha 1 (resumo MD5): " << Cp1252ToUtf8(contents.Digest) << "\n"
+      << "Linha 2: " << Cp1252ToUtf8(contents.Line2) << "\n"
+      << "Esta estação (linhas 3 a 19):\n";
+  PrintRecord(out, contents.ThisStation);
+  std::size_t firstLine = 20;
+  for (std::size_t i = 0; i < contents.OtherStations.size(); ++i, firstLine += KStationRecordLines) {
+    const auto& record = contents.OtherStations[i];
+    out << "Outra impressora " << i + 1 << " (linhas " << firstLine << " a " << firstLine + record.size() - 1
+        << (record.size() < KStationRecordLines ? ", registro incompleto" : "") << "):\n";
+    PrintRecord(out, record);
+  }
+}
+
+// A JSON string of UTF-8 text.
+std::string Json(const std::string& utf8) {
+  std::string quoted = "\"";
+  for (char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+void PrintJsonRecord(std::ostream& out, const std::vector<std::string>& values, const char* indent) {
+  out << "{";
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out << (i == 0 ? "\n" : ",\n") << indent << "  " << Json(std::string(KStationFieldNames[i])) << ": "
+        << Json(Cp1252ToUtf8(values[i]));
+  out << "\n" << indent << "}";
+}
+
+void PrintJson(std::ostream& out, const std::string& fileName, const TAuxFileContents& contents) {
+  out << "{\n"
+      << "  \"arquivo\": " << Json(fileName) << ",\n"
+      << "  \"resumo_md5\": " << Json(Cp1252ToUtf8(contents.Digest)) << ",\n"
+      << "  \"linha_2\": " << Json(Cp1252ToUtf8(contents.Line2)) << ",\n"
+      << "  \"esta_estacao\": ";
+  PrintJsonRecord(out, contents.ThisStation, "  ");
+  out << ",\n  \"outras_impressoras\": [";
+  for (std::size_t i = 0; i < contents.OtherStations.size(); ++i) {
+    out << (i == 0 ? "\n    " : ",\n    ");
+    PrintJsonRecord(out, contents.OtherStations[i], "    ");
+  }
+  out << (contents.OtherStations.empty() ? "]\n" : "\n  ]\n") << "}\n";
+}
+
+int RunAuxiliar(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    out << KHelp;
+    return exOk;
+  }
+  bool json = false;
+  std::string fileName;
+  for (const auto& arg : args) {
+    if (arg == "--json") {
+      json = true;
+    } else if (fileName.empty() && !arg.empty() && arg[0] != '-') {
+      fileName = arg;
+    } else {
+      err << "pdvconf-tool auxiliar: argumento inesperado: " << arg << "\n" << KHelp;
+      return exUsage;
+    }
+  }
+  try {
+    const auto path = fileName.empty() ? AuxFilePath(".") : ResolveFileName(".", fileName);
+    const auto contents = DecodeAuxFile(ReadTextLines(path));
+    const std::string shownName = TextForDisplay(path.lexically_normal().string());
+    json ? PrintJson(out, shownName, contents) : PrintText(out, shownName, contents);
+    return exOk;
+  } catch (const std::exception& error) {
+    err << "pdvconf-tool auxiliar: " << TextForDisplay(error.what()) << "\n";
+    return exFailure;
+  }
+}
+
+const TToolCommandRegistrar KRegistrar({"auxiliar", "mostra o Arquivo_auxiliar.txt decifrado", RunAuxiliar});
+}  // namespace
+
+}  // namespace pdvconf::tool

@@ -1,0 +1,62 @@
+// pdvconf-tool gt SERIE [--pasta PASTA]: the grand total of one printer, read
+// from its "GT_" + serial + ".cfg" file and unscrambled.
+
+#include <exception>
+#include <ostream>
+
+#include "auxfiles/GrandTotalFile.h"
+#include "tool/ToolCommand.h"
+#include "util/Cp1252.h"
+#include "util/DisplayText.h"
+
+namespace pdvconf::tool {
+
+namespace {
+constexpr const char* KHelp =
+    "Uso: pdvconf-tool gt SERIE [--pasta PASTA]\n"
+    "Mostra o Totalizador Geral da impressora de número de série SERIE, lido do\n"
+    "arquivo GT_SERIE.cfg da pasta PASTA (a pasta atual quando omitida).\n";
+
+int RunGt(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    out << KHelp;
+    return exOk;
+  }
+  std::string serie, folder = ".";
+  bool haveSerie = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--pasta" && i + 1 < args.size()) {
+      folder = args[++i];
+    } else if (!haveSerie && (args[i].empty() || args[i][0] != '-')) {
+      serie = args[i];
+      haveSerie = true;
+    } else {
+      err << "pdvconf-tool gt: argumento inesperado: " << args[i] << "\n" << KHelp;
+      return exUsage;
+    }
+  }
+  if (!haveSerie) {
+    err << "pdvconf-tool gt: informe o número de série.\n" << KHelp;
+    return exUsage;
+  }
+  try {
+    // The serial is typed in UTF-8; the file name holds it in CP1252, as the system writes it.
+    const std::string serieCp = Utf8ToCp1252(serie);
+    const auto total = ReadGrandTotal(serieCp, folder);
+    if (!total) {
+      err << "pdvconf-tool gt: " << TextForDisplay(GrandTotalFileName(serieCp)) << " não existe em " << folder
+          << "\n";
+      return exFailure;
+    }
+    out << Cp1252ToUtf8(*total) << "\n";
+    return exOk;
+  } catch (const std::exception& error) {
+    err << "pdvconf-tool gt: " << TextForDisplay(error.what()) << "\n";
+    return exFailure;
+  }
+}
+
+const TToolCommandRegistrar KRegistrar({"gt", "Totalizador Geral de uma impressora", RunGt});
+}  // namespace
+
+}  // namespace pdvconf::tool

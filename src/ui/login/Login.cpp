@@ -1,0 +1,187 @@
+#include "ui/login/Login.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QProxyStyle>
+
+#include "ui/login/AccessCode.h"
+#include "ui/login/UpperCaseValidator.h"
+#include "ui_Login.h"
+#include "util/Cp1252.h"
+#include "util/FileNames.h"
+#include "util/Util.h"
+#include "widgets/Guard.h"
+#include "widgets/QtMessageBox.h"
+#include "widgets/QtText.h"
+
+// The glyphs are compiled into this static library; registering them must be
+// asked for by name, outside any namespace.
+static void InitLoginArtwork() {
+  Q_INIT_RESOURCE(LoginArtwork);
+}
+
+namespace pdvconf {
+
+namespace {
+
+constexpr int KFontPixelSize = 11;  // the 8-point form font at 96 dpi
+constexpr char KEnter = 13;
+const QColor KInactiveCaption(191, 205, 219);  // frames the two buttons
+
+/// Shows "*" for every character of a password edit, whatever the style's own mask.
+class TAsteriskPasswordStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    if (hint == SH_LineEdit_PasswordCharacter) return '*';
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+  }
+};
+
+bool IsEnterKey(QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+std::string UpperAscii(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+}  // namespace
+
+TLogin::TLogin(QWidget* parent)
+    : QDialog(parent),
+      FOwnMessages(std::make_unique<TQtMessageBox>(this)),
+      FMessages(*FOwnMessages),
+      FUi(std::make_unique<Ui::Login>()) {
+  SetUpControls();
+}
+
+TLogin::TLogin(IMessageBox& messages, QWidget* parent)
+    : QDialog(parent), FMessages(messages), FUi(std::make_unique<Ui::Login>()) {
+  SetUpControls();
+}
+
+TLogin::~TLogin() = default;
+
+void TLogin::SetUpControls() {
+  InitLoginArtwork();
+  FUi->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(229, 186);
+  QFont formFont = font();
+  formFont.setPixelSize(KFontPixelSize);
+  setFont(formFont);
+
+  FUi->Shape1->setStyleSheet(
+      QString("QFrame#Shape1 { border: 1px solid %1; border-radius: 6px; background: white; }")
+          .arg(KInactiveCaption.name()));
+
+  for (QLineEdit* edit : {FUi->user, FUi->sn}) {
+    edit->setValidator(new TUpperCaseValidator(edit));
+    edit->installEventFilter(this);
+  }
+  auto* passwordStyle = new TAsteriskPasswordStyle;
+  passwordStyle->setParent(FUi->sn);
+  FUi->sn->setStyle(passwordStyle);
+
+  // Glyphs on white, which both buttons show as transparent; beside the
+  // caption, as a button of 25 pixels has no height for one above or below it.
+  FUi->ok->SetGlyph(QImage(":/login/Entrar.bmp"));
+  FUi->ok->SetNumGlyphs(2);
+  FUi->ok->SetTransparentColor(Qt::white);
+  FUi->ok->SetLayout(blGlyphLeft);
+  FUi->BitBtn3->SetGlyph(QImage(":/login/Sair.bmp"));
+  FUi->BitBtn3->SetNumGlyphs(2);
+  FUi->BitBtn3->SetLayout(blGlyphLeft);
+
+  connect(FUi->ok, &TOvalButton::OnClick, this, Guarded(FMessages, [this] { okClick(); }));
+  connect(FUi->BitBtn3, &TOvalButton::OnClick, this, Guarded(FMessages, [this] { BitBtn3Click(); }));
+  // BitBtn2 is never seen: clicking it from code is how a right code ends the dialog.
+  FUi->BitBtn2->setDefault(false);
+  connect(FUi->BitBtn2, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
+
+  FUi->sn->setFocus();
+}
+
+std::string TLogin::BuildAccessCode() const {
+  return AccessCodeAt(FClock());
+}
+
+void TLogin::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  RunGuarded(FMessages, [this] { FormShow(); });
+}
+
+void TLogin::FormShow() {
+  LoadPicture();
+  FFailedAttempts = 0;
+}
+
+// The picture is decoration: a missing installation file, a missing picture
+// or one that cannot be read leaves the dialog without it, and says nothing.
+void TLogin::LoadPicture() {
+  try {
+    const std::string name = ReadSysInfoPath(FWorkingFolder) + "AccessKeySystem.bmp";
+    const std::filesystem::path path = ResolveFileName(FWorkingFolder, name);
+    QImageReader reader(QFile::decodeName(path.c_str()));
+    reader.setDecideFormatFromContent(true);  // a JPEG under the name .bmp is read too
+    const QImage picture = reader.read();
+    if (!picture.isNull()) FUi->Image1->setPixmap(QPixmap::fromImage(picture));
+  } catch (...) {
+  }
+}
+
+bool TLogin::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == FUi->sn || watched == FUi->user) && IsEnterKey(event)) {
+    RunGuarded(FMessages, [&] {
+      char key = KEnter;
+      if (watched == FUi->sn)
+        snKeyPress(key);
+      else
+        userKeyPress(key);
+    });
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TLogin::snKeyPress(char& key) {
+  if (key != KEnter) return;
+  const std::string typed = QStringToCp1252(FUi->sn->text());
+  if (Trim(typed).empty()) {
+    FMessages.ShowMessage("Digite uma senha válida."_cp);
+    return;
+  }
+  // Untrimmed: a blank in front of the right code makes it wrong.
+  if (UpperAscii(typed) == BuildAccessCode()) {
+    FUi->BitBtn2->setEnabled(true);
+    FUi->BitBtn2->click();
+    return;
+  }
+  ++FFailedAttempts;
+  FMessages.ShowMessage("Senha inválida."_cp);
+  if (FFailedAttempts > 3) reject();
+  QLineEdit* retry = FUi->user->isEnabled() ? FUi->user : FUi->sn;
+  retry->setFocus();
+  retry->selectAll();
+}
+
+void TLogin::userKeyPress(char& key) {
+  if (key == KEnter) focusNextChild();
+}
+
+void TLogin::okClick() {
+  char key = KEnter;
+  snKeyPress(key);
+}
+
+void TLogin::BitBtn3Click() {
+  reject();
+}
+
+}  // namespace pdvconf

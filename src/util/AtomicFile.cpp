@@ -1,0 +1,101 @@
+#include "util/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <string>
+
+#include "util/InOutError.h"
+
+namespace pdvconf {
+
+namespace {
+// A name beside the target that no other file has: the target's name hidden
+// behind a dot, with a random suffix.
+std::string TemporaryName(const std::filesystem::path& target) {
+  static thread_local std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char KDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string suffix(8, '0');
+  for (auto& c : suffix) c = KDigits[generator() % 36];
+  return (target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp")).string();
+}
+
+// The temporary file: removed when it goes away unless it was renamed into place.
+class TTemporaryFile {
+ public:
+  // Created with 0666 so that the umask applies as to any new file.
+  explicit TTemporaryFile(const std::filesystem::path& target) {
+    for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
+      FPath = TemporaryName(target);
+      FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (FFd < 0 && errno != EEXIST) break;
+    }
+    if (FFd < 0) throw EInOutError(target.string(), errno, "cannot create a temporary file");
+  }
+  ~TTemporaryFile() {
+    if (FFd >= 0) ::close(FFd);
+    if (!FRenamed) ::unlink(FPath.c_str());
+  }
+  TTemporaryFile(const TTemporaryFile&) = delete;
+  TTemporaryFile& operator=(const TTemporaryFile&) = delete;
+
+  int Fd() const { return FFd; }
+  const std::string& Path() const { return FPath; }
+  // Closing can report a late write error (on network file systems), so it is checked.
+  int Close() {
+    const int result = ::close(FFd);
+    FFd = -1;
+    return result;
+  }
+  void MarkRenamed() { FRenamed = true; }
+
+ private:
+  std::string FPath;
+  int FFd = -1;
+  bool FRenamed = false;
+};
+
+void WriteAll(int fd, std::string_view bytes, const std::string& name) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(name, errno);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;  // the rename is done; a folder that cannot be synced loses nothing now
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
+  // A link to the file is kept: the file it points at is the one replaced.
+  std::error_code error;
+  const auto path =
+      std::filesystem::is_symlink(target, error) ? std::filesystem::weakly_canonical(target, error) : target;
+  const std::string name = target.string();
+  TTemporaryFile temporary(path);
+
+  struct stat old {};
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&
+      ::fchmod(temporary.Fd(), old.st_mode & 07777) != 0)
+    throw EInOutError(name, errno);
+
+  WriteAll(temporary.Fd(), bytes, name);
+  if (::fsync(temporary.Fd()) != 0) throw EInOutError(name, errno);
+  if (temporary.Close() != 0) throw EInOutError(name, errno);
+  if (::rename(temporary.Path().c_str(), path.c_str()) != 0) throw EInOutError(name, errno);
+  temporary.MarkRenamed();
+  SyncFolder(path.parent_path());
+}
+
+}  // namespace pdvconf

@@ -1,0 +1,19 @@
+#pragma once
+// Files that the system rewrites as a whole (the auxiliary file, the
+// grand-total files) hold a workstation's configuration: a crash, a full disk
+// or a write error half-way must never leave them truncated. They are written
+// to a temporary file in the same folder, flushed to the disk and renamed over
+// the old one, which the rename replaces in one step.
+
+#include <filesystem>
+#include <string_view>
+
+namespace pdvconf {
+
+/// Replaces the content of path with bytes. On any failure the old file (or
+/// its absence) stays as it was, the temporary file is removed and an
+/// EInOutError reaches the caller. A new file gets the usual permissions
+/// (0666 less the umask); an existing one keeps its own.
+void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace pdvconf

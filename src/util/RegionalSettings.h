@@ -1,0 +1,49 @@
+#pragma once
+// The regional settings that shape numbers and dates the user sees and that
+// the suite stores as text. They come from the system locale; under the C or
+// POSIX locale (a service account, a minimal system) the Brazilian conventions
+// apply, as the shops that use the suite expect. Routines take them as a value
+// so that a test can fix them.
+
+#include <string>
+
+namespace pdvconf {
+
+/// A calendar date with a time of day, as read from a date-time column.
+struct TDateTimeValue {
+  int Year = 0;
+  int Month = 0;  // 1..12
+  int Day = 0;    // 1..31
+  int Hour = 0;
+  int Minute = 0;
+  int Second = 0;
+  int Millisecond = 0;  // not shown, but a time of a few milliseconds is not midnight
+
+  bool IsMidnight() const { return Hour == 0 && Minute == 0 && Second == 0 && Millisecond == 0; }
+  friend bool operator==(const TDateTimeValue&, const TDateTimeValue&) = default;
+};
+
+struct TRegionalSettings {
+  char DecimalSeparator = ',';
+  char ThousandSeparator = '.';
+  /// strftime-style patterns; only %d %m %Y %y %H %M %S and %% are used.
+  std::string ShortDateFormat = "%d/%m/%Y";
+  std::string LongTimeFormat = "%H:%M:%S";
+
+  /// Brazilian conventions: ",", ".", dd/mm/yyyy, hh:mm:ss.
+  static TRegionalSettings Brazilian();
+  /// The settings of the locale that the environment names (LC_ALL, LC_NUMERIC,
+  /// LC_TIME, LANG); Brazilian ones under C or POSIX or an unknown locale.
+  static TRegionalSettings FromEnvironment();
+
+  friend bool operator==(const TRegionalSettings&, const TRegionalSettings&) = default;
+};
+
+/// The date in the short date format.
+std::string FormatShortDate(const TRegionalSettings& settings, const TDateTimeValue& value);
+/// The time of day in the long time format.
+std::string FormatLongTime(const TRegionalSettings& settings, const TDateTimeValue& value);
+/// The short date, followed by a blank and the time of day when that is not midnight.
+std::string FormatDateTime(const TRegionalSettings& settings, const TDateTimeValue& value);
+
+}  // namespace pdvconf

@@ -1,0 +1,53 @@
+#include "data/Filter.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "data/DatabaseError.h"
+
+using namespace pdvconf;
+
+namespace {
+bool Matches(const std::string& filter, const std::map<std::string, TValue>& row) {
+  return TFilterExpression(filter).Matches([&](const std::string& column) -> const TValue* {
+    auto it = row.find(column);
+    return it == row.end() ? nullptr : &it->second;
+  });
+}
+}  // namespace
+
+TEST(Filter, ParameterPageFilterKeepsOnlyItsCodes) {
+  const std::string filter =
+      "(ORDEM='2.55')OR(ORDEM='2.40')OR(ORDEM='2.42')OR(ORDEM='2.44')OR(ORDEM='2.46')OR(ORDEM='2.48')OR(ORDEM='3.25')";
+  for (const char* kept : {"2.55", "2.40", "2.42", "3.25"})
+    EXPECT_TRUE(Matches(filter, {{"ORDEM", std::string(kept)}})) << kept;
+  for (const char* dropped : {"2.41", "2.4", "1.05", ""})
+    EXPECT_FALSE(Matches(filter, {{"ORDEM", std::string(dropped)}})) << dropped;
+}
+
+struct TFilterCase {
+  const char* Filter;
+  bool Expected;
+};
+
+class FilterCases : public testing::TestWithParam<TFilterCase> {};
+
+TEST_P(FilterCases, EvaluatesOnARow) {
+  const std::map<std::string, TValue> row = {
+      {"NOME", std::string("O'Brien")}, {"VIAS", std::int64_t{2}}, {"VALOR", std::monostate{}}};
+  EXPECT_EQ(Matches(GetParam().Filter, row), GetParam().Expected) << GetParam().Filter;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Expressions, FilterCases,
+    testing::Values(TFilterCase{"NOME='O''Brien'", true}, TFilterCase{"NOME <> 'x' and VIAS >= 2", true},
+                    TFilterCase{"not (VIAS = 2)", false}, TFilterCase{"VIAS < 2 OR NOME = 'O''Brien'", true},
+                    TFilterCase{"VALOR = NULL", true}, TFilterCase{"VALOR = 'a'", false},
+                    TFilterCase{"VIAS > 1.5", true}));
+
+TEST(Filter, MalformedTextOrUnknownColumnIsAClearError) {
+  for (const char* bad : {"(ORDEM='2.55'", "ORDEM 'x'", "ORDEM='open", "OR", "ORDEM='a' junk"})
+    EXPECT_THROW(TFilterExpression{bad}, EDatabaseError) << bad;
+  EXPECT_THROW(Matches("NADA='x'", {}), EDatabaseError);
+}

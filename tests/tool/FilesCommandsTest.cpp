@@ -1,0 +1,142 @@
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "auxfiles/GrandTotalFile.h"
+#include "auxfiles/StationRecord.h"
+#include "support/TempDir.h"
+#include "tool/ToolCommand.h"
+#include "util/Cp1252.h"
+#include "util/TextFile.h"
+#include "util/Util.h"
+
+using namespace pdvconf;
+using pdvconf::test::TTempDir;
+
+namespace {
+struct TRun {
+  int Code;
+  std::string Out;
+  std::string Err;
+};
+
+TRun Tool(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int code = tool::RunTool(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// A small installation: an auxiliary file with this workstation and one other
+// printer (a written-off one), and a grand-total file; the tests run inside it.
+class InstallationFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FSavedFolder = std::filesystem::current_path();
+    std::vector<std::string> lines = {ScrambleByFirstChar("900150983CD24FB0D6963F7D28E17F72"), "1-"};
+    for (const char* value :
+         {"0001", "COM1", "ecfBematech", "1", "2", "BE0101", "0001", "001", "TEF Dedicado"})
+      lines.push_back(Scramble(value));
+    AppendFiscalLines(lines,
+                      {"123456", "ECF-IF", "BEMATECH", "MP-4000", "01.00.01", "07/03/2009", "12:00:00"});
+    AppendOtherStationRecord(lines,
+                             {"0002",
+                              "COM2",
+                              "ecfEpson",
+                              "2",
+                              "EP02",
+                              "S",
+                              "0001",
+                              "002",
+                              {"654321", "ECF-IF", "EPSON", std::string("Impressão"_cp), "1", "", ""}},
+                             lines[6], lines[10]);
+    FDir.Write("arquivo_auxiliar.TXT", JoinCrLf(lines));
+    WriteGrandTotal("BE0101", "1234,56", FDir.Path());
+    std::filesystem::current_path(FDir.Path());
+  }
+  void TearDown() override { std::filesystem::current_path(FSavedFolder); }
+
+  TTempDir FDir;
+  std::filesystem::path FSavedFolder;
+};
+}  // namespace
+
+TEST(ToolUsage, HelpAndUsageErrors) {
+  for (const char* command : {"md5", "auxiliar", "gt"}) {
+    const auto help = Tool({command, "--help"});
+    EXPECT_EQ(help.Code, 0) << command;
+    EXPECT_NE(help.Out.find("Uso: pdvconf-tool " + std::string(command)), std::string::npos) << command;
+  }
+  EXPECT_NE(Tool({"--help"}).Out.find("auxiliar"), std::string::npos);
+
+  const std::vector<std::vector<std::string>> usageErrors = {
+      {"md5"}, {"md5", "a", "b"}, {"md5", "--x"}, {"auxiliar", "a", "b"}, {"auxiliar", "--xml"},
+      {"gt"},  {"gt", "A", "B"}};
+  for (const auto& args : usageErrors) {
+    const auto run = Tool(args);
+    EXPECT_EQ(run.Code, 2) << args[0] << " " << args.size();
+    EXPECT_FALSE(run.Err.empty());
+    EXPECT_TRUE(run.Out.empty());
+  }
+}
+
+TEST_F(InstallationFolder, Md5OfAFile) {
+  FDir.Write("REQUISITO_IX_ANEXO_10.TXT", "abc");
+  const auto run = Tool({"md5", "REQUISITO_IX_ANEXO_10.TXT"});
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(run.Out, "900150983CD24FB0D6963F7D28E17F72\n");
+
+  const auto missing = Tool({"md5", "nothing.txt"});
+  EXPECT_EQ(missing.Code, 1);
+  EXPECT_NE(missing.Err.find("nothing.txt"), std::string::npos);
+}
+
+TEST_F(InstallationFolder, AuxiliarPrintsEveryRecordDecoded) {
+  const std::string before = FDir.Read("arquivo_auxiliar.TXT");
+  const auto run = Tool({"auxiliar"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  for (const char* expected :
+       {"Linha 1 (resumo MD5): 900150983CD24FB0D6963F7D28E17F72\n", "Linha 2: 1-\n",
+        "  configuration number: 0001\n", "  module code: 2 (Posto Combustível)\n",
+        "  TEF module: TEF Dedicado\n", "  basic software date: 07/03/2009\n",
+        "Outra impressora 1 (linhas 20 a 36):\n", "  ECF serial number: BX-EP02\n",
+        "  ECF model name: Impressão\n", "  separator: --------------//---------------\n"})
+    EXPECT_NE(run.Out.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(FDir.Read("arquivo_auxiliar.TXT"), before) << "it only reads";
+}
+
+TEST_F(InstallationFolder, AuxiliarAsJson) {
+  const auto run = Tool({"auxiliar", "--json", "Arquivo_Auxiliar.txt"});
+  ASSERT_EQ(run.Code, 0) << run.Err;
+  for (const char* expected : {"\"resumo_md5\": \"900150983CD24FB0D6963F7D28E17F72\"", "\"linha_2\": \"1-\"",
+                               "\"configuration number\": \"0002\"", "\"ECF model name\": \"Impressão\"",
+                               "\"outras_impressoras\": ["})
+    EXPECT_NE(run.Out.find(expected), std::string::npos) << expected;
+  EXPECT_EQ(run.Out.front(), '{');
+  EXPECT_EQ(run.Out.substr(run.Out.size() - 2), "}\n");
+}
+
+TEST_F(InstallationFolder, AuxiliarWithoutAFileFails) {
+  const auto run = Tool({"auxiliar", "outro.txt"});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("outro.txt"), std::string::npos);
+}
+
+TEST_F(InstallationFolder, GrandTotal) {
+  auto run = Tool({"gt", "BE0101"});
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(run.Out, "1234,56\n");
+
+  std::filesystem::current_path("/");
+  run = Tool({"gt", "be0101", "--pasta", FDir.Path().string()});
+  EXPECT_EQ(run.Code, 0);
+  EXPECT_EQ(run.Out, "1234,56\n");
+
+  run = Tool({"gt", "XX", "--pasta", FDir.Path().string()});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("GT_XX.cfg"), std::string::npos);
+
+  run = Tool({"gt", "../BE0101", "--pasta", FDir.Path().string()});
+  EXPECT_EQ(run.Code, 1);
+}

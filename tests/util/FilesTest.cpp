@@ -1,0 +1,94 @@
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "support/TempDir.h"
+#include "util/AtomicFile.h"
+#include "util/FileNames.h"
+#include "util/InOutError.h"
+#include "util/TextFile.h"
+
+using namespace pdvconf;
+using pdvconf::test::TTempDir;
+namespace fs = std::filesystem;
+
+TEST(FileNames, AnySpellingReachesTheFileThatExists) {
+  TTempDir dir;
+  dir.Write("Shared/SYS_INFO.INI", "x");
+  fs::create_directories(dir.Path() / "bin");
+  EXPECT_EQ(ResolveFileName(dir.Path(), "shared/sys_info.ini"), dir.Path() / "Shared/SYS_INFO.INI");
+  EXPECT_EQ(ResolveFileName(dir.Path() / "bin", "..\\SHARED\\Sys_Info.Ini"),
+            dir.Path() / "bin/../Shared/SYS_INFO.INI");
+  // Nothing matches: the name stays as written, ready to be created.
+  EXPECT_EQ(ResolveFileName(dir.Path(), "Arquivo_auxiliar.txt"), dir.Path() / "Arquivo_auxiliar.txt");
+  // An exact match wins over another spelling.
+  dir.Write("Shared/sys_info.ini", "y");
+  EXPECT_EQ(ResolveFileName(dir.Path(), "Shared/sys_info.ini"), dir.Path() / "Shared/sys_info.ini");
+  EXPECT_EQ(ResolveFileName(dir.Path(), "/tmp"), fs::path("/tmp"));
+}
+
+TEST(TextFiles, CrLfAndLfLinesAndEmptyLinesPastTheEnd) {
+  TTempDir dir;
+  const auto path = dir.Write("t.txt", "one\r\ntwo\nthree\r\n\r\nlast");
+  const auto lines = ReadTextLines(path);
+  EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "three", "", "last"}));
+  EXPECT_EQ(ReadTextLines(path, 2), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(LineAt(lines, 3), "three");
+  EXPECT_EQ(LineAt(lines, 6), "");
+  EXPECT_EQ(LineAt(lines, 0), "");
+  EXPECT_TRUE(ReadTextLines(dir.Write("e.txt", "")).empty());
+  EXPECT_THROW(ReadTextLines(dir.Path() / "missing.txt"), EInOutError);
+  EXPECT_EQ(JoinCrLf({"a", "", "b"}), "a\r\n\r\nb\r\n");
+}
+
+TEST(AtomicRewrite, ReplacesTheContentAndKeepsThePermissions) {
+  TTempDir dir;
+  const auto path = dir.Path() / "f.cfg";
+  WriteFileAtomically(path, "first\r\n");
+  EXPECT_EQ(dir.Read("f.cfg"), "first\r\n");
+  ::chmod(path.c_str(), 0640);
+  WriteFileAtomically(path, "second\r\n");
+  EXPECT_EQ(dir.Read("f.cfg"), "second\r\n");
+  EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms(0640));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1) << "no temporary file left";
+}
+
+TEST(AtomicRewrite, AFailedWriteLeavesTheOldFileIntact) {
+  TTempDir dir;
+  const auto path = dir.Write("Arquivo_auxiliar.txt", "old content\r\n");
+
+  // A real write error: a file-size limit makes write() fail with EFBIG, as a
+  // full disk would fail it half-way.
+  struct rlimit saved {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool threw = false;
+  try {
+    WriteFileAtomically(path, std::string(100000, 'x'));
+  } catch (const EInOutError& error) {
+    threw = true;
+    EXPECT_NE(error.ErrorCode(), 0);
+    EXPECT_NE(std::string(error.what()).find("Arquivo_auxiliar.txt"), std::string::npos);
+  }
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_TRUE(threw);
+  EXPECT_EQ(dir.Read("Arquivo_auxiliar.txt"), "old content\r\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1) << "the temporary file is removed";
+}
+
+TEST(AtomicRewrite, AFailedRenameOrAMissingFolderIsReported) {
+  TTempDir dir;
+  fs::create_directories(dir.Path() / "busy/inside");  // a folder in the way of the rename
+  EXPECT_THROW(WriteFileAtomically(dir.Path() / "busy", "x"), EInOutError);
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "busy/inside"));
+  EXPECT_THROW(WriteFileAtomically(dir.Path() / "no/such/folder/f.txt", "x"), EInOutError);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);
+}

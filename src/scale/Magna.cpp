@@ -7,6 +7,7 @@
 #include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "util/Cp1252.h"
+#include "util/Util.h"
 
 namespace pdvconf {
 

@@ -19,14 +19,6 @@ int Pos(std::string_view Sub, std::string_view Text) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string Trim(std::string_view Text) {
-  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
-  std::size_t first = 0, last = Text.size();
-  while (first < last && blank(Text[first])) ++first;
-  while (last > first && blank(Text[last - 1])) --last;
-  return std::string(Text.substr(first, last - first));
-}
-
 std::string UpperAscii(std::string_view Text) {
   std::string upper(Text);
   for (char& c : upper)

@@ -1,5 +1,6 @@
 #pragma once
-// The text operations that the scale drivers cut their replies with. Positions
+// The text operations that the scale drivers cut their replies with (Trim is
+// the suite's own, in util/Util.h). Positions
 // are 1-based, as the scale protocols are documented; the bytes are the raw
 // bytes of the line.
 
@@ -16,9 +17,6 @@ std::string Copy(std::string_view Text, long long Index, long long Count);
 /// 1-based position of the first occurrence of Sub in Text, 0 when absent
 /// (also for an empty Sub).
 int Pos(std::string_view Sub, std::string_view Text);
-
-/// Text without the leading and trailing bytes with codes 0 to 32.
-std::string Trim(std::string_view Text);
 
 /// ASCII upper case; other bytes stay as they are.
 std::string UpperAscii(std::string_view Text);

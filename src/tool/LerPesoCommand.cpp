@@ -53,7 +53,7 @@ int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostrea
     if (options.Json)
       PrintReadingJson(Out, reading);
     else
-      PrintReadingPlain(Out, reading, RegionalFromEnvironment());
+      PrintReadingPlain(Out, reading, TRegionalSettings::FromEnvironment());
     return exOk;
   } catch (const std::exception& e) {
     Err << "pdvconf-tool ler-peso: " << ForTerminal(e.what()) << "\n";

@@ -54,7 +54,7 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
     TPlainTimer& ticks = *timer;
     TBalanca balanca(nullptr, std::move(timer));
     ApplyScaleToolOptions(options, balanca);
-    const auto regional = RegionalFromEnvironment();
+    const auto regional = TRegionalSettings::FromEnvironment();
     int readings = 0;
     std::atomic<bool> done{false};
     balanca.SetOnLePeso([&](double Peso, const std::string& Resposta) {

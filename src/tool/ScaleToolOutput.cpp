@@ -1,12 +1,8 @@
 #include "tool/ScaleToolOutput.h"
 
-#include <langinfo.h>
-#include <locale.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <ostream>
 
 #include "scale/StatusLeitura.h"
@@ -18,18 +14,6 @@ namespace pdvconf::tool {
 
 namespace {
 
-std::string EnvironmentNumericLocale() {
-  for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return value;
-  }
-  return "C";
-}
-
-bool IsPlainC(const std::string& Name) {
-  return Name == "C" || Name == "POSIX" || Name.rfind("C.", 0) == 0;
-}
-
 const char* CodeMeaning(double Peso) {
   if (Peso == KPesoNenhum) return "sem peso";
   if (Peso == KPesoInstavel) return "peso instável";
@@ -39,11 +23,12 @@ const char* CodeMeaning(double Peso) {
   return nullptr;
 }
 
-std::string WeightText(double Peso, const TScaleRegional& Regional) {
-  if (Peso > 0) return FormatWeight(Peso, Regional) + " kg";
+std::string WeightText(double Peso, const TRegionalSettings& Regional) {
+  // The separators are CP1252 characters, as everywhere in the system.
+  if (Peso > 0) return ForTerminal(FormatWeight(Peso, Regional)) + " kg";
   if (const char* meaning = CodeMeaning(Peso))
     return std::to_string(static_cast<int>(Peso)) + " (" + meaning + ")";
-  return FormatWeight(Peso, Regional);
+  return ForTerminal(FormatWeight(Peso, Regional));
 }
 
 std::string JsonString(const std::string& Utf8) {
@@ -74,36 +59,22 @@ std::string JsonNumber(double Value) {
 
 }  // namespace
 
-TScaleRegional RegionalFromEnvironment() {
-  TScaleRegional regional;
-  const std::string name = EnvironmentNumericLocale();
-  if (IsPlainC(name)) return regional;
-  locale_t locale = ::newlocale(LC_NUMERIC_MASK, name.c_str(), static_cast<locale_t>(nullptr));
-  if (!locale) return regional;
-  const std::string decimal = ::nl_langinfo_l(RADIXCHAR, locale);
-  const std::string thousands = ::nl_langinfo_l(THOUSEP, locale);
-  ::freelocale(locale);
-  if (decimal.size() == 1) regional.Decimal = decimal[0];
-  regional.Thousands = thousands;
-  return regional;
-}
-
-std::string FormatWeight(double Peso, const TScaleRegional& Regional) {
+std::string FormatWeight(double Peso, const TRegionalSettings& Regional) {
   if (!std::isfinite(Peso) || std::fabs(Peso) >= 1e15) return JsonNumber(Peso);
   const long long thousandths = std::llround(std::fabs(Peso) * 1000);
   std::string whole = std::to_string(thousandths / 1000);
   for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
-    whole.insert(static_cast<std::size_t>(at), Regional.Thousands);
+    whole.insert(static_cast<std::size_t>(at), 1, Regional.ThousandSeparator);
   char fraction[8];
   std::snprintf(fraction, sizeof fraction, "%03lld", thousandths % 1000);
-  return (Peso < 0 && thousandths != 0 ? "-" : "") + whole + Regional.Decimal + fraction;
+  return (Peso < 0 && thousandths != 0 ? "-" : "") + whole + Regional.DecimalSeparator + fraction;
 }
 
 std::string ForTerminal(const std::string& Cp1252) {
   return Cp1252ToUtf8(Cp1252);
 }
 
-void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TScaleRegional& Regional) {
+void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
   const std::string visible = TextoVisivel(Reading.Resposta);
   Out << "Modelo:   " << ForTerminal(Reading.NomeModelo) << "\n"
       << "Peso:     " << WeightText(Reading.Peso, Regional) << "\n"
@@ -120,7 +91,7 @@ void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading) {
       << ", \"status\": " << JsonString(status ? ForTerminal(*status) : std::string()) << "}\n";
 }
 
-void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TScaleRegional& Regional) {
+void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
   const std::string visible = TextoVisivel(Reading.Resposta);
   Out << WeightText(Reading.Peso, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
   if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso)) Out << "  " << ForTerminal(*status);

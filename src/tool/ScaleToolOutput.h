@@ -5,21 +5,12 @@
 #include <iosfwd>
 #include <string>
 
+#include "util/RegionalSettings.h"
+
 namespace pdvconf::tool {
 
-/// Decimal and thousands separators of the numbers shown to the user.
-struct TScaleRegional {
-  char Decimal = ',';
-  std::string Thousands = ".";
-};
-
-/// The separators of the locale that the environment names (LC_ALL,
-/// LC_NUMERIC, LANG); Brazilian ones for C, POSIX or a locale not installed.
-/// The process locale itself is neither read nor changed.
-TScaleRegional RegionalFromEnvironment();
-
-/// A weight with three decimals and thousands separators ("1.234,500").
-std::string FormatWeight(double Peso, const TScaleRegional& Regional);
+/// A weight with three decimals and thousands separators ("1.234,500"), in CP1252.
+std::string FormatWeight(double Peso, const TRegionalSettings& Regional);
 
 /// One reading as the subcommands print it.
 struct TScaleReading {
@@ -30,11 +21,11 @@ struct TScaleReading {
 
 /// Several lines: model, weight (or the code and its meaning), the reply in
 /// visible form and the status line (left out where the status would not change).
-void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TScaleRegional& Regional);
+void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional);
 /// One line: {"modelo": ..., "peso": ..., "resposta": ..., "status": ...}.
 void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading);
 /// One short line for monitoring: weight or code, visible reply, status.
-void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TScaleRegional& Regional);
+void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional);
 
 /// A CP1252 message made printable on the UTF-8 terminal.
 std::string ForTerminal(const std::string& Cp1252);

@@ -18,14 +18,11 @@ TEST(ScaleText, CopyClampsItsRange) {
   EXPECT_EQ(Copy("", 1, 1), "");
 }
 
-TEST(ScaleText, PosAndTrim) {
+TEST(ScaleText, Pos) {
   EXPECT_EQ(Pos("PESO", "xPESO"), 2);
   EXPECT_EQ(Pos("g", "1,250 kg"), 8);
   EXPECT_EQ(Pos("z", "abc"), 0);
   EXPECT_EQ(Pos("", "abc"), 0);
-  EXPECT_EQ(Trim(std::string("\x00\x02 a b\r\n ", 10)), "a b");
-  EXPECT_EQ(Trim("\x01\x1f "), "");
-  EXPECT_EQ(Trim("\xe3x\xa0"), "\xe3x\xa0");  // bytes above 32 stay, accented or not
 }
 
 struct TDecimalCase {

@@ -170,20 +170,16 @@ TEST(ScaleToolOptions, TheLineSettingsComeAfterTheModel) {
 }
 
 TEST(ScaleToolOutput, RegionalSeparators) {
-  const TScaleRegional brasil;
+  const auto brasil = TRegionalSettings::Brazilian();
   EXPECT_EQ(FormatWeight(1.25, brasil), "1,250");
   EXPECT_EQ(FormatWeight(1234567.8915, brasil), "1.234.567,892");
   EXPECT_EQ(FormatWeight(-0.5, brasil), "-0,500");
   EXPECT_EQ(FormatWeight(0, brasil), "0,000");
   EXPECT_EQ(FormatWeight(999.9996, brasil), "1.000,000");
-  const TScaleRegional ingles{'.', ","};
+  auto ingles = brasil;
+  ingles.DecimalSeparator = '.';
+  ingles.ThousandSeparator = ',';
   EXPECT_EQ(FormatWeight(1234.5, ingles), "1,234.500");
-  for (const char* name : {"C", "POSIX", "C.UTF-8", "xx_YY.UTF-8", "pt_BR.UTF-8", "de_DE.UTF-8"}) {
-    TLocaleScope locale(name);
-    const auto regional = RegionalFromEnvironment();
-    EXPECT_EQ(regional.Decimal, ',') << name;
-    EXPECT_EQ(regional.Thousands, ".") << name;
-  }
 }
 
 TEST(Monitorar, PrintsEachReadingAContinuousScaleSends) {

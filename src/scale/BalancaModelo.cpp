@@ -24,6 +24,12 @@ std::string_view NomeEnumModelo(TBalancaModelo Modelo) {
   return {};
 }
 
+std::string_view NomeCurtoModelo(TBalancaModelo Modelo) {
+  for (const auto& m : KModelos)
+    if (m.Modelo == Modelo) return m.Curto;
+  return {};
+}
+
 std::optional<TBalancaModelo> ModeloPorNome(std::string_view Nome) {
   const auto upper = scale::UpperAscii(Nome);
   for (const auto& m : KModelos)

@@ -83,7 +83,11 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
   if (estados > 1) return Usage(Err, "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
   try {
     TScaleSimulator simulador(TScaleSimulator::Protocolo(*modelo, peso, estado));
+    // The path alone on standard output, for scripts; a word for the person on the error stream.
     Out << simulador.PortaSerial() << std::endl;
+    Err << "Balança " << NomeCurtoModelo(*modelo) << " simulada em " << simulador.PortaSerial()
+        << "; Ctrl+C termina.\n";
+    Err.flush();
     while (!Stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return exOk;
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scale/BalancaModelo.h"
 #include "scale/DecimalRule.h"
 #include "scale/WeightResult.h"
 
@@ -61,4 +62,15 @@ TEST(ErrorLetters, OnlyTheHonouredLettersGiveTheirCode) {
   EXPECT_EQ(ErrorLetterCode("xyz", "INS"), KPesoNenhum);
   EXPECT_EQ(ErrorLetterCode("i", "INS"), KPesoNenhum);  // upper case only
   EXPECT_EQ(ErrorLetterCode("", "INS"), KPesoFalhou);
+}
+
+TEST(BalancaModelo, NamesRoundTrip) {
+  for (int i = 0; i <= 7; ++i) {
+    const auto modelo = static_cast<TBalancaModelo>(i);
+    EXPECT_EQ(ModeloPorNome(NomeCurtoModelo(modelo)), modelo);
+    EXPECT_EQ(ModeloPorNome(UpperAscii(NomeCurtoModelo(modelo))), modelo);
+  }
+  EXPECT_EQ(NomeEnumModelo(balToledo2180), "balToledo2180");
+  EXPECT_FALSE(ModeloPorNome("Toledo 2180"));
+  EXPECT_FALSE(ModeloPorNome(""));
 }

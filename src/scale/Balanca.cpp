@@ -121,7 +121,12 @@ void TBalanca::Desativar() {
 }
 
 void TBalanca::AvisaLeitura() {
-  if (FOnLePeso) FOnLePeso(FBAL->PesoLido(), FBAL->Resposta());
+  if (!FOnLePeso) return;
+  // Copies: the handler may deactivate the component and change the model,
+  // which frees the driver that holds these values.
+  const double peso = FBAL->PesoLido();
+  const std::string resposta = FBAL->Resposta();
+  FOnLePeso(peso, resposta);
 }
 
 double TBalanca::LePeso(std::int32_t TempoLimite) {

@@ -199,6 +199,21 @@ TEST_F(BalancaTest, ATickDoesNotRestartATimerThatTheEventStopped) {
   EXPECT_FALSE(FBalanca.Timer().Enabled());
 }
 
+TEST_F(BalancaTest, TheEventMayReplaceTheDriverThatRaisedIt) {
+  UsaToledo();
+  std::string recebida;
+  FBalanca.SetOnLePeso([&](double, const std::string& Resposta) {
+    FBalanca.Desativar();
+    FBalanca.SetModelo(balMagna);  // frees the Toledo driver
+    recebida = Resposta;
+  });
+  FBalanca.Ativar();
+  EXPECT_DOUBLE_EQ(FBalanca.LePeso(500), 2.5);
+  EXPECT_EQ(recebida, "\x02" "02500\x03");
+  EXPECT_EQ(FBalanca.Modelo(), balMagna);
+  EXPECT_TRUE(FBalanca.Ativo());  // active before the reading, active after it
+}
+
 TEST_F(BalancaTest, TheBaseDriverRefusesToReadAndTheStateIsRestored) {
   FBalanca.SetPorta(FScale.PortaSerial());
   FBalanca.SetMonitorarBalanca(true);

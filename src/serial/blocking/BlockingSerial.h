@@ -1,0 +1,252 @@
+#pragma once
+// A serial port with blocking operations: open by name, set the line, write,
+// and read bytes, packets or terminated lines with time-outs in milliseconds.
+// Every operation records its outcome as a code with a text; with RaiseExcept
+// on, a failure raises ESerialError.
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "serial/blocking/SerialErrors.h"
+#include "serial/blocking/SerialHelpers.h"
+
+namespace pdvconf {
+
+class ISerialSystem;
+struct TSerialLineSettings;
+struct TSerialLineCounters;
+
+/// Why the status hook is called.
+enum TSerialStatusReason : uint8_t {
+  srSerialClose = 0,
+  srConnect = 1,
+  srCanRead = 2,
+  srCanWrite = 3,
+  srReadCount = 4,
+  srWriteCount = 5,
+  srWait = 6
+};
+
+class TBlockingSerial;
+
+/// Status callback: opening, closing, waits and transfer counts.
+using TSerialStatusHook =
+    std::function<void(TBlockingSerial* Sender, TSerialStatusReason Reason, const std::string& Value)>;
+
+/// A failure of the blocking port: "Communication error %d: %s".
+class ESerialError : public std::runtime_error {
+ public:
+  ESerialError(int ACode, const std::string& ADescription);
+  int Code;
+  std::string Description;
+};
+
+/// Line-error flags as DecodeCommError takes them.
+inline constexpr uint16_t KCeRxOver = 0x0001;
+inline constexpr uint16_t KCeOverrun = 0x0002;
+inline constexpr uint16_t KCeRxParity = 0x0004;
+inline constexpr uint16_t KCeFrame = 0x0008;
+inline constexpr uint16_t KCeBreak = 0x0010;
+inline constexpr uint16_t KCeTxFull = 0x0100;
+
+/// Event bits of WaitCommEvents.
+inline constexpr uint32_t KEvRxChar = 0x0001;
+inline constexpr uint32_t KEvTxEmpty = 0x0004;
+
+/// Modem-status bits of ReadModemStatus.
+inline constexpr uint32_t KMsCTS = 0x10;
+inline constexpr uint32_t KMsDSR = 0x20;
+inline constexpr uint32_t KMsRing = 0x40;
+inline constexpr uint32_t KMsRLSD = 0x80;
+
+class TBlockingSerial {
+ public:
+  static constexpr uint32_t KInvalidHandle = 0xFFFFFFFFu;
+
+  TBlockingSerial();
+  /// A port whose OS calls go through System (tests show modem lines and line
+  /// errors this way).
+  explicit TBlockingSerial(std::shared_ptr<ISerialSystem> System);
+  virtual ~TBlockingSerial();
+  TBlockingSerial(const TBlockingSerial&) = delete;
+  TBlockingSerial& operator=(const TBlockingSerial&) = delete;
+
+  // ---- Published properties ------------------------------------------------
+  int32_t Tag() const { return FTag; }
+  void SetTag(int32_t Value) { FTag = Value; }
+  /// The OS handle of the open port; KInvalidHandle when closed.
+  uint32_t Handle() const { return FHandle; }
+  /// Bytes received from the driver and not yet handed to a caller.
+  const std::string& LineBuffer() const { return FLineBuffer; }
+  void SetLineBuffer(const std::string& Value) { FLineBuffer = Value; }
+  bool RaiseExcept() const { return FRaiseExcept; }
+  void SetRaiseExcept(bool Value) { FRaiseExcept = Value; }
+  const TSerialStatusHook& OnStatus() const { return FOnStatus; }
+  void SetOnStatus(TSerialStatusHook Value) { FOnStatus = std::move(Value); }
+  bool TestDSR() const { return FTestDSR; }
+  void SetTestDSR(bool Value) { FTestDSR = Value; }
+  bool TestCTS() const { return FTestCTS; }
+  void SetTestCTS(bool Value) { FTestCTS = Value; }
+  /// Limit on the bytes ReadTerminated gathers; 0 = none.
+  int32_t MaxLineLength() const { return FMaxLineLength; }
+  void SetMaxLineLength(int32_t Value) { FMaxLineLength = Value; }
+  /// Longest wait, in ms, for one write or read to complete.
+  int32_t DeadlockTimeout() const { return FDeadlockTimeout; }
+  void SetDeadlockTimeout(int32_t Value) { FDeadlockTimeout = Value; }
+  bool LinuxLock() const { return FLinuxLock; }
+  void SetLinuxLock(bool Value) { FLinuxLock = Value; }
+  /// With a "\r\n" terminator, CR, LF, CR LF and LF CR all end a line.
+  bool ConvertLineEnd() const { return FConvertLineEnd; }
+  void SetConvertLineEnd(bool Value) { FConvertLineEnd = Value; }
+  int32_t AtTimeout() const { return FAtTimeout; }
+  void SetAtTimeout(int32_t Value) { FAtTimeout = Value; }
+  /// On: multi-packet reads restart their time-out for every packet. Off: the
+  /// time-out bounds the whole read.
+  bool InterPacketTimeout() const { return FInterPacketTimeout; }
+  void SetInterPacketTimeout(bool Value) { FInterPacketTimeout = Value; }
+
+  // ---- Further state -------------------------------------------------------
+  const std::string& DeviceName() const { return FDeviceName; }
+  int32_t LastError() const { return FLastError; }
+  const std::string& LastErrorText() const { return FLastErrorText; }
+  int32_t RecvBufferSize() const { return FRecvBufferSize; }
+  uint32_t ModemStatus() const { return FModemStatus; }
+  bool RTSToggle() const { return FRTSToggle; }
+  bool InstanceActive() const { return FInstanceActive; }
+  bool LastCR() const { return FLastCR; }
+  bool LastLF() const { return FLastLF; }
+  int32_t MaxSendBandwidth() const { return FMaxSendBandwidth; }
+  void SetMaxSendBandwidth(int32_t Value) { FMaxSendBandwidth = Value; }
+  int32_t MaxRecvBandwidth() const { return FMaxRecvBandwidth; }
+  void SetMaxRecvBandwidth(int32_t Value) { FMaxRecvBandwidth = Value; }
+  uint32_t NextSend() const { return FNextSend; }
+  uint32_t NextRecv() const { return FNextRecv; }
+  bool ModemResult() const { return FModemResult; }
+  /// 0-based port number parsed from the name; -1 when the name is used as it is.
+  int32_t PortNumber() const { return FPortNumber; }
+  uint16_t PortAddress() const { return FPortAddress; }
+  /// The line settings kept between FetchLineSettings and ApplyLineSettings.
+  const TSerialLineSettings& LineSettings() const { return *FLineSettings; }
+  TSerialLineSettings& LineSettings() { return *FLineSettings; }
+
+  // ---- Virtual operations --------------------------------------------------
+  virtual void DecodeCommError(uint16_t Flags);
+  virtual uint16_t GetPortBaseAddress();
+  virtual bool IsTransmitterEmpty(uint16_t APortAddress);
+  virtual void SetReceiveBufferSize(int32_t Size);
+  virtual bool GetDSR();
+  virtual void SetDTR(bool Value);
+  virtual bool GetCTS();
+  virtual void SetRTS(bool Value);
+  virtual bool GetCarrier();
+  virtual bool GetRing();
+  virtual void ReportStatus(TSerialStatusReason Reason, const std::string& Value);
+  virtual void ParsePortName(const std::string& Name);
+  virtual bool NotReady();
+  virtual bool ControlLinesReady();
+  virtual void ThrottleTransfer(int32_t Length, int32_t MaxBandwidth, uint32_t& NextTime);
+  virtual void SetMaxBandwidth(int32_t Value);
+  virtual std::string GetVersion();
+  virtual void CloseSerial();
+  /// Parity is a letter (N, O, E, M, S); StopBits 0 one, 1 one and a half, 2 two.
+  virtual void Configure(int32_t Baud, int32_t DataBits, char Parity, int32_t StopBits, bool SoftFlow,
+                         bool HardFlow);
+  virtual void Connect(const std::string& PortName);
+  virtual void ApplyLineSettings();
+  virtual void FetchLineSettings();
+  virtual int32_t WriteBuffer(const void* Data, int32_t Length);
+  virtual void WriteByte(uint8_t Value);
+  virtual void WriteText(const std::string& Text);
+  virtual void WriteInteger(int32_t Value);
+  virtual void WriteBlock(const std::string& Text);
+  virtual void WriteStreamRaw(std::istream& Stream);
+  virtual void WriteStreamSized(std::istream& Stream);
+  virtual void WriteStreamNetOrder(std::istream& Stream);
+  virtual int32_t ReadBuffer(void* Buffer, int32_t Length);
+  virtual int32_t ReadBufferTimed(void* Buffer, int32_t Length, int32_t Timeout);
+  virtual std::string ReadText(int32_t Length, int32_t Timeout);
+  virtual std::string ReadPacket(int32_t Timeout);
+  virtual uint8_t ReadByte(int32_t Timeout);
+  virtual std::string ReadTerminated(int32_t Timeout, const std::string& Terminator);
+  virtual std::string ReadLine(int32_t Timeout);
+  virtual int32_t ReadInteger(int32_t Timeout);
+  virtual std::string ReadBlock(int32_t Timeout);
+  virtual void ReadStreamRaw(std::ostream& Stream, int32_t Timeout);
+  virtual void ReadStreamCount(std::ostream& Stream, int32_t Timeout, int32_t Size);
+  virtual void ReadStreamSized(std::ostream& Stream, int32_t Timeout);
+  virtual void ReadStreamNetOrder(std::ostream& Stream, int32_t Timeout);
+  virtual int32_t InputCount();
+  virtual int32_t InputCountBuffered();
+  virtual int32_t OutputCount();
+  virtual void SetRTSToggle(bool Value);
+  virtual void FlushOutput();
+  virtual void Purge();
+  virtual bool CanRead(int32_t Timeout);
+  virtual bool CanWrite(int32_t Timeout);
+  virtual bool CanReadBuffered(int32_t Timeout);
+  virtual uint32_t ReadModemStatus();
+  virtual void SendBreak(int32_t Duration);
+  virtual std::string ModemCommand(const std::string& Command);
+  virtual std::string ModemDial(const std::string& Command);
+  /// Result -1: LastError := the OS's last error (errno); else 0. Returns the code.
+  virtual int32_t CheckSystemResult(int32_t Result);
+  virtual void CheckRaise();
+  virtual void SetError(int32_t Code);
+  virtual void Fail(int32_t Code);
+
+  /// Waits up to Timeout ms for every event of Mask (KEvRxChar, KEvTxEmpty).
+  bool WaitCommEvents(uint32_t Mask, int32_t Timeout);
+
+  /// The text of an error code: the class's own codes, else the OS's text.
+  static std::string GetErrorDesc(int32_t Code);
+
+ private:
+  bool Open() const { return FFd >= 0; }
+  /// Records an errno from the OS layer (0 clears the error).
+  void SetSystemError(int Errno);
+  bool WaitReadable(int TimeoutMs);
+  void QueryLineErrors();
+  std::string ModemExchange(const std::string& Command, int32_t LineTimeout, bool Dial);
+
+  std::shared_ptr<ISerialSystem> FSystem;
+  int FFd = -1;
+  std::unique_ptr<TSerialLineSettings> FLineSettings;
+  std::unique_ptr<TSerialLineCounters> FLineCounters;
+
+  int32_t FTag = 0;
+  uint32_t FHandle = KInvalidHandle;
+  std::string FLineBuffer;
+  bool FRaiseExcept = false;
+  TSerialStatusHook FOnStatus;
+  bool FTestDSR = false;
+  bool FTestCTS = false;
+  int32_t FMaxLineLength = 0;
+  int32_t FDeadlockTimeout = 30000;
+  bool FLinuxLock = true;
+  bool FConvertLineEnd = false;
+  int32_t FAtTimeout = 1000;
+  bool FInterPacketTimeout = true;
+
+  std::string FDeviceName;
+  int32_t FLastError = 0;
+  std::string FLastErrorText;
+  int32_t FRecvBufferSize = 4096;
+  uint32_t FModemStatus = 0;
+  bool FRTSToggle = false;
+  bool FInstanceActive = false;
+  bool FLastCR = false;
+  bool FLastLF = false;
+  int32_t FMaxSendBandwidth = 0;
+  int32_t FMaxRecvBandwidth = 0;
+  uint32_t FNextSend = 0;
+  uint32_t FNextRecv = 0;
+  bool FModemResult = false;
+  int32_t FPortNumber = -1;
+  uint16_t FPortAddress = 0;
+};
+
+}  // namespace pdvconf

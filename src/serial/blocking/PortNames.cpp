@@ -1,0 +1,39 @@
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "serial/blocking/SerialSystem.h"
+
+namespace pdvconf {
+
+namespace {
+
+std::string Upper(std::string Text) {
+  for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return Text;
+}
+
+}  // namespace
+
+std::string SerialDevicePath(const std::string& Name) {
+  std::string rest = Name;
+  if (rest.rfind("\\\\.\\", 0) == 0) rest = rest.substr(4);
+  const std::string upper = Upper(rest);
+  if (upper.rfind("COM", 0) == 0 && upper.size() > 3) {
+    const std::string digits = upper.substr(3);
+    if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 9) {
+      const long number = std::stol(digits);
+      if (number >= 1) return "/dev/ttyS" + std::to_string(number - 1);
+    }
+  }
+  return rest == Name ? Name : rest;
+}
+
+std::string SystemErrorText(int Code) {
+  char buffer[256];
+  // GNU strerror_r returns the text, which may or may not be the buffer.
+  const char* text = ::strerror_r(Code, buffer, sizeof buffer);
+  return text;
+}
+
+}  // namespace pdvconf

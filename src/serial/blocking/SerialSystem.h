@@ -1,0 +1,134 @@
+#pragma once
+// The narrow interface under the serial layers: every termios and tty ioctl
+// call goes through it, and only SerialSystem.cpp talks to the kernel. Tests
+// derive from TLinuxSerialSystem to show what a pseudo-terminal cannot: modem
+// lines and line errors.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace pdvconf {
+
+/// Line settings as the serial layers think of them, apart from the kernel's
+/// record. Parity: 0 none, 1 odd, 2 even, 3 mark, 4 space. Stop bits: 0 one,
+/// 1 one and a half, 2 two.
+struct TSerialLineSettings {
+  uint32_t BaudRate = 9600;
+  uint8_t DataBits = 8;
+  uint8_t Parity = 0;
+  uint8_t StopBits = 0;
+  bool ParityCheck = false;   // check parity on input and report errors
+  bool XonXoffOut = false;    // obey XON/XOFF from the far end
+  bool XonXoffIn = false;     // send XON/XOFF when the input queue fills
+  bool HardwareFlow = false;  // RTS/CTS handshake (the kernel couples both directions)
+  char XonChar = 0x11;
+  char XoffChar = 0x13;
+};
+
+/// The kernel's per-line error counters (only real UARTs and some USB drivers keep them).
+struct TSerialLineCounters {
+  uint32_t Frame = 0;
+  uint32_t Overrun = 0;
+  uint32_t Parity = 0;
+  uint32_t Break = 0;
+  uint32_t BufferOverrun = 0;
+};
+
+/// Modem-status bits in the form the serial layers report them.
+inline constexpr uint32_t KModemCTS = 0x10;
+inline constexpr uint32_t KModemDSR = 0x20;
+inline constexpr uint32_t KModemRing = 0x40;
+inline constexpr uint32_t KModemRLSD = 0x80;
+
+/// Output lines for SetModemLine.
+enum TModemLine : uint8_t { mlDTR, mlRTS };
+
+/// What a Poll entry waits for and what came back.
+inline constexpr short KPollRead = 0x1;
+inline constexpr short KPollWrite = 0x2;
+inline constexpr short KPollHangUp = 0x4;  // result only: the other end went away
+inline constexpr short KPollError = 0x8;   // result only
+
+struct TPollEntry {
+  int Fd = -1;
+  short Events = 0;
+  short Results = 0;
+};
+
+/// Every operation returns 0 or the errno of the failure.
+class ISerialSystem {
+ public:
+  virtual ~ISerialSystem() = default;
+
+  /// Opens a line for reading and writing: non-blocking, no controlling
+  /// terminal, close-on-exec, exclusive (advisory lock and TIOCEXCL) and in raw
+  /// mode with VMIN = VTIME = 0. A path that is no terminal fails (ENOTTY).
+  virtual int Open(const std::string& Path, int& Fd) = 0;
+  virtual void Close(int Fd) = 0;
+
+  virtual int GetLineSettings(int Fd, TSerialLineSettings& Settings) = 0;
+  virtual int SetLineSettings(int Fd, const TSerialLineSettings& Settings) = 0;
+
+  virtual int InputCount(int Fd, int& Count) = 0;
+  virtual int OutputCount(int Fd, int& Count) = 0;
+  /// Discards what waits in the kernel's queues.
+  virtual int Purge(int Fd, bool Input, bool Output) = 0;
+  /// Waits until the output queue has gone out.
+  virtual int Drain(int Fd) = 0;
+
+  virtual int GetModemStatus(int Fd, uint32_t& Status) = 0;
+  virtual int SetModemLine(int Fd, TModemLine Line, bool On) = 0;
+  virtual int SetBreak(int Fd, bool On) = 0;
+  virtual int GetLineCounters(int Fd, TSerialLineCounters& Counters) = 0;
+  /// Blocks until CTS, DSR, carrier or ring changes; EINTR when interrupted
+  /// (InterruptModemWait), ENOTTY or EINVAL where the line has no modem lines.
+  virtual int WaitModemChange(int Fd) = 0;
+  /// Ends a WaitModemChange running on the thread given by its native handle.
+  virtual void InterruptModemWait(unsigned long Thread) = 0;
+
+  /// Non-blocking transfers: Done gets the byte count; EAGAIN when nothing
+  /// could move (also a read on a line that hung up: poll() tells that).
+  virtual int Read(int Fd, void* Buffer, std::size_t Length, std::size_t& Done) = 0;
+  virtual int Write(int Fd, const void* Data, std::size_t Length, std::size_t& Done) = 0;
+
+  /// poll() over the entries; TimeoutMs < 0 waits without limit. Ready gets the
+  /// number of entries with results (0 on a time-out). EINTR is returned to the
+  /// caller, who resumes with the time that is left.
+  virtual int Poll(TPollEntry* Entries, int Count, int TimeoutMs, int& Ready) = 0;
+};
+
+/// The kernel's implementation.
+class TLinuxSerialSystem : public ISerialSystem {
+ public:
+  int Open(const std::string& Path, int& Fd) override;
+  void Close(int Fd) override;
+  int GetLineSettings(int Fd, TSerialLineSettings& Settings) override;
+  int SetLineSettings(int Fd, const TSerialLineSettings& Settings) override;
+  int InputCount(int Fd, int& Count) override;
+  int OutputCount(int Fd, int& Count) override;
+  int Purge(int Fd, bool Input, bool Output) override;
+  int Drain(int Fd) override;
+  int GetModemStatus(int Fd, uint32_t& Status) override;
+  int SetModemLine(int Fd, TModemLine Line, bool On) override;
+  int SetBreak(int Fd, bool On) override;
+  int GetLineCounters(int Fd, TSerialLineCounters& Counters) override;
+  int WaitModemChange(int Fd) override;
+  void InterruptModemWait(unsigned long Thread) override;
+  int Read(int Fd, void* Buffer, std::size_t Length, std::size_t& Done) override;
+  int Write(int Fd, const void* Data, std::size_t Length, std::size_t& Done) override;
+  int Poll(TPollEntry* Entries, int Count, int TimeoutMs, int& Ready) override;
+};
+
+/// The instance shared by every port that was not given another one.
+std::shared_ptr<ISerialSystem> DefaultSerialSystem();
+
+/// Maps a port name to the device node: "COMn" and "\\.\COMn" give
+/// /dev/ttyS(n-1); other names stay as they are.
+std::string SerialDevicePath(const std::string& Name);
+
+/// The OS's text for an errno.
+std::string SystemErrorText(int Code);
+
+}  // namespace pdvconf

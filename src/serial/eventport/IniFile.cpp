@@ -1,0 +1,109 @@
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "serial/eventport/SettingsStore.h"
+
+namespace pdvconf {
+
+namespace {
+
+bool SameText(const std::string& A, const std::string& B) {
+  if (A.size() != B.size()) return false;
+  for (std::size_t i = 0; i < A.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(A[i])) != std::toupper(static_cast<unsigned char>(B[i])))
+      return false;
+  return true;
+}
+
+std::string Trim(const std::string& Text) {
+  std::size_t first = 0;
+  std::size_t last = Text.size();
+  while (first < last && static_cast<unsigned char>(Text[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(Text[last - 1]) <= 32) --last;
+  return Text.substr(first, last - first);
+}
+
+}  // namespace
+
+TIniFile::TIniFile(std::filesystem::path Path) : FPath(std::move(Path)) {
+  Load();
+}
+
+void TIniFile::Load() {
+  FSections.clear();
+  std::ifstream in(FPath, std::ios::binary);
+  if (!in) return;  // a missing file reads as empty
+  std::string line;
+  TSection* current = nullptr;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::string trimmed = Trim(line);
+    if (trimmed.size() >= 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+      FSections.push_back({trimmed.substr(1, trimmed.size() - 2), {}});
+      current = &FSections.back();
+    } else if (const auto eq = line.find('='); eq != std::string::npos && current != nullptr) {
+      current->Entries.push_back({Trim(line.substr(0, eq)), line.substr(eq + 1)});
+    }
+  }
+}
+
+void TIniFile::Save() const {
+  const std::filesystem::path temp = FPath.string() + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    for (const TSection& section : FSections) {
+      out << '[' << section.Name << "]\r\n";
+      for (const TEntry& entry : section.Entries) out << entry.Key << '=' << entry.Value << "\r\n";
+      out << "\r\n";
+    }
+    out.flush();
+    if (!out) {
+      const int code = errno != 0 ? errno : EIO;
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      throw std::system_error(code, std::generic_category(), temp.string());
+    }
+  }
+  std::filesystem::rename(temp, FPath);
+}
+
+const TIniFile::TSection* TIniFile::Find(const std::string& Section) const {
+  for (const TSection& section : FSections)
+    if (SameText(section.Name, Section)) return &section;
+  return nullptr;
+}
+
+TIniFile::TSection* TIniFile::Find(const std::string& Section) {
+  return const_cast<TSection*>(static_cast<const TIniFile*>(this)->Find(Section));
+}
+
+std::optional<std::string> TIniFile::ReadString(const std::string& Section, const std::string& Key) const {
+  if (const TSection* section = Find(Section)) {
+    for (const TEntry& entry : section->Entries)
+      if (SameText(entry.Key, Key)) return entry.Value;
+  }
+  return std::nullopt;
+}
+
+void TIniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
+  TSection* section = Find(Section);
+  if (section == nullptr) {
+    FSections.push_back({Section, {}});
+    section = &FSections.back();
+  }
+  bool found = false;
+  for (TEntry& entry : section->Entries) {
+    if (SameText(entry.Key, Key)) {
+      entry.Value = Value;
+      found = true;
+      break;
+    }
+  }
+  if (!found) section->Entries.push_back({Key, Value});
+  Save();
+}
+
+}  // namespace pdvconf

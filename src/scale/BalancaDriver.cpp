@@ -7,6 +7,7 @@
 
 #include "scale/Balanca.h"
 #include "scale/Relogio.h"
+#include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/device/Device.h"
 #include "util/Cp1252.h"
@@ -53,6 +54,17 @@ double TBalancaDriver::LePeso(std::int32_t) {
 
 void TBalancaDriver::LeSerial(std::int32_t) {
   throw std::runtime_error(std::string("Procedure LeSerial não implementada em: "_cp) + FNomeModelo);
+}
+
+void TBalancaDriver::LePacote(std::int32_t TempoLimite, double (*Converte)(std::string_view Resposta)) {
+  FPesoLido = 0;
+  FResposta.clear();
+  try {
+    FResposta = Porta().ReadPacket(TempoLimite);
+    FPesoLido = Converte(FResposta);
+  } catch (...) {
+    FPesoLido = KPesoFalhou;
+  }
 }
 
 TBlockingSerial& TBalancaDriver::Porta() {

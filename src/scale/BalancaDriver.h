@@ -48,6 +48,10 @@ class TBalancaDriver {
   /// greater than 0 arrives or the deadline passes.
   double PedidosRepetidos(std::string_view Pedido, std::int32_t TempoLimite);
 
+  /// The reading of the drivers whose reply is one packet: read it within
+  /// TempoLimite and convert it; any failure of the line reads as -9.
+  void LePacote(std::int32_t TempoLimite, double (*Converte)(std::string_view Resposta));
+
   TBlockingSerial& Porta();
   IRelogioBalanca& Relogio();
 

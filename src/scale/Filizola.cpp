@@ -20,16 +20,7 @@ double TBalancaFilizola::LePeso(std::int32_t TempoLimite) {
   return PedidosRepetidos(std::string_view(&KENQ, 1), TempoLimite);
 }
 
-void TBalancaFilizola::LeSerial(std::int32_t TempoLimite) {
-  FPesoLido = 0;
-  FResposta.clear();
-  try {
-    FResposta = Porta().ReadPacket(TempoLimite);
-    FPesoLido = Converte(FResposta);
-  } catch (...) {
-    FPesoLido = KPesoFalhou;
-  }
-}
+void TBalancaFilizola::LeSerial(std::int32_t TempoLimite) { LePacote(TempoLimite, &Converte); }
 
 double TBalancaFilizola::Converte(std::string_view Resposta) {
   std::string_view frame = Resposta;

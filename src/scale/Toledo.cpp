@@ -19,16 +19,7 @@ double TBalancaToledo::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
 }
 
-void TBalancaToledo::LeSerial(std::int32_t TempoLimite) {
-  FPesoLido = 0;
-  FResposta.clear();
-  try {
-    FResposta = Porta().ReadPacket(TempoLimite);
-    FPesoLido = Converte(FResposta);
-  } catch (...) {
-    FPesoLido = KPesoFalhou;
-  }
-}
+void TBalancaToledo::LeSerial(std::int32_t TempoLimite) { LePacote(TempoLimite, &Converte); }
 
 double TBalancaToledo::Converte(std::string_view Resposta) {
   int divisor = 1000;

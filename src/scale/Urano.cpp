@@ -21,16 +21,7 @@ double TBalancaUrano::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite, false);
 }
 
-void TBalancaUrano::LeSerial(std::int32_t TempoLimite) {
-  FPesoLido = 0;
-  FResposta.clear();
-  try {
-    FResposta = Porta().ReadPacket(TempoLimite);
-    FPesoLido = Converte(FResposta);
-  } catch (...) {
-    FPesoLido = KPesoFalhou;
-  }
-}
+void TBalancaUrano::LeSerial(std::int32_t TempoLimite) { LePacote(TempoLimite, &Converte); }
 
 double TBalancaUrano::Converte(std::string_view Resposta) {
   std::string s(Resposta);

@@ -1,4 +1,5 @@
 #include "serial/eventport/EventSerial.h"
+#include "serial/eventport/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -60,3 +60,17 @@ function(pdvconf_test name)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}" TIMEOUT 600)
 endfunction()
+
+# Adds the sub-folders of the current folder named by the area lists, those
+# that exist; the windows only when the GUI is built.
+function(pdvconf_add_areas)
+  set(_areas ${PDVCONF_CORE_AREAS})
+  if(PDVCONF_BUILD_GUI)
+    list(APPEND _areas ${PDVCONF_GUI_AREAS})
+  endif()
+  foreach(area IN LISTS _areas)
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${area}/CMakeLists.txt)
+      add_subdirectory(${area})
+    endif()
+  endforeach()
+endfunction()

@@ -48,9 +48,7 @@ class TOpenQuery {
 
 std::string DateText(const TField& field, const TRegionalSettings& settings) {
   if (field.IsNull()) return {};
-  const TDateTime stamp = field.AsDateTime();
-  return FormatDateTime(settings, {stamp.Year, stamp.Month, stamp.Day, stamp.Hour, stamp.Minute, stamp.Second,
-                                   stamp.Millisecond});
+  return FormatDateTime(settings, field.AsDateTime());
 }
 
 TFiscalData ReadFiscalData(TDataSet& data, const TRegionalSettings& settings) {

@@ -6,15 +6,9 @@
 #include <string>
 #include <variant>
 
-namespace pdvconf {
+#include "util/DateTime.h"
 
-/// A calendar date with a time of day, as Firebird's TIMESTAMP stores it.
-struct TDateTime {
-  int Year = 1899, Month = 12, Day = 30;
-  int Hour = 0, Minute = 0, Second = 0, Millisecond = 0;
-  bool IsMidnight() const { return Hour == 0 && Minute == 0 && Second == 0 && Millisecond == 0; }
-  auto operator<=>(const TDateTime&) const = default;
-};
+namespace pdvconf {
 
 using TValue = std::variant<std::monostate, std::string, std::int64_t, double, TDateTime>;
 

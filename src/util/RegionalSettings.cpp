@@ -46,7 +46,7 @@ void AppendNumber(std::string& out, int value, int width) {
   out += buffer;
 }
 
-std::string Format(std::string_view pattern, const TDateTimeValue& v) {
+std::string Format(std::string_view pattern, const TDateTime& v) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
     if (pattern[i] != '%' || i + 1 == pattern.size()) {
@@ -128,15 +128,15 @@ TRegionalSettings TRegionalSettings::FromEnvironment() {
   return settings;
 }
 
-std::string FormatShortDate(const TRegionalSettings& settings, const TDateTimeValue& value) {
+std::string FormatShortDate(const TRegionalSettings& settings, const TDateTime& value) {
   return Format(settings.ShortDateFormat, value);
 }
 
-std::string FormatLongTime(const TRegionalSettings& settings, const TDateTimeValue& value) {
+std::string FormatLongTime(const TRegionalSettings& settings, const TDateTime& value) {
   return Format(settings.LongTimeFormat, value);
 }
 
-std::string FormatDateTime(const TRegionalSettings& settings, const TDateTimeValue& value) {
+std::string FormatDateTime(const TRegionalSettings& settings, const TDateTime& value) {
   std::string text = FormatShortDate(settings, value);
   if (!value.IsMidnight()) text += " " + FormatLongTime(settings, value);
   return text;

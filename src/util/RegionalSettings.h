@@ -7,21 +7,9 @@
 
 #include <string>
 
+#include "util/DateTime.h"
+
 namespace pdvconf {
-
-/// A calendar date with a time of day, as read from a date-time column.
-struct TDateTimeValue {
-  int Year = 0;
-  int Month = 0;  // 1..12
-  int Day = 0;    // 1..31
-  int Hour = 0;
-  int Minute = 0;
-  int Second = 0;
-  int Millisecond = 0;  // not shown, but a time of a few milliseconds is not midnight
-
-  bool IsMidnight() const { return Hour == 0 && Minute == 0 && Second == 0 && Millisecond == 0; }
-  friend bool operator==(const TDateTimeValue&, const TDateTimeValue&) = default;
-};
 
 struct TRegionalSettings {
   char DecimalSeparator = ',';
@@ -40,10 +28,10 @@ struct TRegionalSettings {
 };
 
 /// The date in the short date format.
-std::string FormatShortDate(const TRegionalSettings& settings, const TDateTimeValue& value);
+std::string FormatShortDate(const TRegionalSettings& settings, const TDateTime& value);
 /// The time of day in the long time format.
-std::string FormatLongTime(const TRegionalSettings& settings, const TDateTimeValue& value);
+std::string FormatLongTime(const TRegionalSettings& settings, const TDateTime& value);
 /// The short date, followed by a blank and the time of day when that is not midnight.
-std::string FormatDateTime(const TRegionalSettings& settings, const TDateTimeValue& value);
+std::string FormatDateTime(const TRegionalSettings& settings, const TDateTime& value);
 
 }  // namespace pdvconf

@@ -16,7 +16,7 @@ char UpperAscii(char c) {
 
 }  // namespace
 
-std::string AccessCodeAt(const TLocalTime& moment) {
+std::string AccessCodeAt(const TDateTime& moment) {
   const std::string month = MonthName(static_cast<unsigned>(moment.Month));
   std::string code;
   code += Digit(moment.Day);

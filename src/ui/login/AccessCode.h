@@ -18,6 +18,6 @@ inline constexpr char KOddDayLetter = 'I';
 /// tens digit of the day ("0" for days 1 to 9), units digit of the month, the
 /// first letter of the month's Portuguese name in capitals, and the tens digit
 /// of the minutes.
-std::string AccessCodeAt(const TLocalTime& moment);
+std::string AccessCodeAt(const TDateTime& moment);
 
 }  // namespace pdvconf

@@ -4,7 +4,7 @@
 
 namespace pdvconf {
 
-TLocalTime LocalNow() {
+TDateTime LocalNow() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -4,20 +4,13 @@
 
 #include <functional>
 
+#include "util/DateTime.h"
+
 namespace pdvconf {
 
-struct TLocalTime {
-  int Year = 0;
-  int Month = 0;  // 1..12
-  int Day = 0;    // 1..31
-  int Hour = 0;
-  int Minute = 0;
-  int Second = 0;
-};
-
-using TLocalClock = std::function<TLocalTime()>;
+using TLocalClock = std::function<TDateTime()>;
 
 /// The workstation's local time now.
-TLocalTime LocalNow();
+TDateTime LocalNow();
 
 }  // namespace pdvconf

@@ -7,7 +7,7 @@ using namespace pdvconf;
 namespace {
 
 struct TCodeCase {
-  TLocalTime Moment;
+  TDateTime Moment;
   const char* Code;
 };
 

@@ -58,7 +58,7 @@ class LoginFlow : public testing::Test {
   }
 
   test::TTempDir FFolder;
-  TLocalTime FNow{2026, 12, 12, 15, 28, 41};
+  TDateTime FNow{2026, 12, 12, 15, 28, 41};
   TMessageRecorder FMessages;
   TLogin FLogin{FMessages};
   bool FLeftOpen = false;

@@ -1,0 +1,169 @@
+#include "scale/Balanca.h"
+
+#include <stdexcept>
+
+#include "scale/BalancaDriver.h"
+#include "scale/Digitron.h"
+#include "scale/Filizola.h"
+#include "scale/LucasTec.h"
+#include "scale/Magna.h"
+#include "scale/PlainTimer.h"
+#include "scale/Relogio.h"
+#include "scale/Toledo.h"
+#include "scale/Toledo2180.h"
+#include "scale/Urano.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "serial/device/Device.h"
+#include "util/Cp1252.h"
+
+namespace pdvconf {
+
+namespace {
+std::unique_ptr<TBalancaDriver> CriaDriver(TBalancaModelo Modelo, TBalanca* Dono) {
+  switch (Modelo) {
+    case balFilizola:
+      return std::make_unique<TBalancaFilizola>(Dono);
+    case balToledo:
+      return std::make_unique<TBalancaToledo>(Dono);
+    case balToledo2180:
+      return std::make_unique<TBalancaToledo2180>(Dono);
+    case balUrano:
+      return std::make_unique<TBalancaUrano>(Dono);
+    case balLucasTec:
+      return std::make_unique<TBalancaLucasTec>(Dono);
+    case balMagna:
+      return std::make_unique<TBalancaMagna>(Dono);
+    case balDigitron:
+      return std::make_unique<TBalancaDigitron>(Dono);
+    default:
+      return std::make_unique<TBalancaDriver>(Dono);
+  }
+}
+}  // namespace
+
+TBalanca::TBalanca(TBaseComponent* Owner, std::unique_ptr<IMessageTimer> Timer)
+    : TBaseComponent(Owner), FRelogio(&TRelogioSistema::Instancia()) {
+  FDevice = std::make_unique<TDevice>();
+  FDevice->SetName("Device");
+  FDevice->SetPorta("COM1");
+  FTimer = Timer ? std::move(Timer) : std::make_unique<TPlainTimer>(TRelogioSistema::Instancia());
+  FTimer->SetEnabled(false);
+  FTimer->SetOnTimer([this] { TimerMonitorar(this); });
+  FBAL = std::make_unique<TBalancaDriver>(this);
+}
+
+TBalanca::~TBalanca() {
+  try {
+    Desativar();
+  } catch (...) {
+    // A destructor must not throw; the device closes its port when freed anyway.
+  }
+  FTimer->SetEnabled(false);
+  FTimer->SetOnTimer(nullptr);
+  FBAL.reset();
+  FDevice.reset();
+}
+
+void TBalanca::SetModelo(TBalancaModelo Value) {
+  if (Value == FModelo) return;
+  if (FAtivo) throw std::runtime_error(std::string("Não é possível mudar o Modelo com a Balança Ativa"_cp));
+  FBAL.reset();
+  FBAL = CriaDriver(Value, this);
+  FModelo = Value;
+}
+
+const std::string& TBalanca::Porta() const {
+  return FDevice->Porta();
+}
+
+void TBalanca::SetPorta(const std::string& Value) {
+  FDevice->SetPorta(Value);
+}
+
+void TBalanca::SetIntervalo(std::int32_t Value) {
+  FTimer->SetInterval(Value);
+  FIntervalo = Value;
+  FTimer->SetEnabled(FMonitorarBalanca && FAtivo && FIntervalo > 0);
+}
+
+void TBalanca::SetMonitorarBalanca(bool Value) {
+  FMonitorarBalanca = Value;
+  SetIntervalo(FIntervalo);
+}
+
+void TBalanca::SetAtivo(bool Value) {
+  if (Value)
+    Ativar();
+  else
+    Desativar();
+}
+
+double TBalanca::PesoLido() const {
+  return FBAL->PesoLido();
+}
+
+const std::string& TBalanca::Resposta() const {
+  return FBAL->Resposta();
+}
+
+void TBalanca::Ativar() {
+  if (FAtivo) return;
+  FBAL->Ativar();
+  FAtivo = true;
+  SetIntervalo(FIntervalo);
+}
+
+void TBalanca::Desativar() {
+  if (!FAtivo) return;
+  FTimer->SetEnabled(false);
+  FBAL->Desativar();
+  FAtivo = false;
+}
+
+void TBalanca::AvisaLeitura() {
+  if (!FOnLePeso) return;
+  // Copies: the handler may deactivate the component and change the model,
+  // which frees the driver that holds these values.
+  const double peso = FBAL->PesoLido();
+  const std::string resposta = FBAL->Resposta();
+  FOnLePeso(peso, resposta);
+}
+
+double TBalanca::LePeso(std::int32_t TempoLimite) {
+  const bool estavaAtivo = FAtivo;
+  const bool estavaMonitorando = FMonitorarBalanca;
+  auto restaura = [&] {
+    if (estavaAtivo)
+      Ativar();
+    else
+      Desativar();
+    SetMonitorarBalanca(estavaMonitorando);
+  };
+  double resultado;
+  try {
+    SetMonitorarBalanca(false);
+    if (!estavaAtivo) Ativar();
+    resultado = FBAL->LePeso(TempoLimite);
+    AvisaLeitura();
+  } catch (...) {
+    restaura();
+    throw;
+  }
+  restaura();
+  return resultado;
+}
+
+void TBalanca::TimerMonitorar(TBaseComponent*) {
+  FTimer->SetEnabled(false);
+  auto& porta = FDevice->SerialPort();
+  if (porta.InstanceActive() && porta.InputCountBuffered() > 0) {
+    // No request: monitoring reads what a continuously transmitting scale sends.
+    FBAL->LeSerial(500);
+    AvisaLeitura();
+  }
+  // The event handler may have switched monitoring off or closed the
+  // component: the timer comes back only while the rule for running holds.
+  FTimer->SetEnabled(FMonitorarBalanca && FAtivo && FIntervalo > 0);
+}
+
+}  // namespace pdvconf

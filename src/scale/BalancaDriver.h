@@ -1,0 +1,66 @@
+#pragma once
+// The driver base of the scale component, and the driver of the model
+// balNenhum: it can be activated but refuses to read. Every protocol driver
+// derives from it and overrides LePeso and LeSerial only.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pdvconf {
+
+class TBaseComponent;
+class TBalanca;
+class TBlockingSerial;
+class TDevice;
+class IRelogioBalanca;
+
+class TBalancaDriver {
+ public:
+  /// Only a TBalanca may own a driver: any other Owner raises
+  /// "Essa Classe deve ser instanciada por TBalanca". Puts the device's line
+  /// settings back to their defaults.
+  explicit TBalancaDriver(TBaseComponent* Owner);
+  virtual ~TBalancaDriver();
+  TBalancaDriver(const TBalancaDriver&) = delete;
+  TBalancaDriver& operator=(const TBalancaDriver&) = delete;
+
+  /// Opens the device when a port is named; a failure leaves the driver inactive.
+  virtual void Ativar();
+  virtual void Desativar();
+  /// Requests and reads one weight (milliseconds); the result is PesoLido.
+  virtual double LePeso(std::int32_t TempoLimite);
+  /// Reads and converts what the scale sends, without a request. Never raises
+  /// in a protocol driver: failures become codes.
+  virtual void LeSerial(std::int32_t TempoLimite);
+
+  TDevice* Device() const { return FDevice; }
+  bool Ativo() const { return FAtivo; }
+  const std::string& NomeModelo() const { return FNomeModelo; }
+  double PesoLido() const { return FPesoLido; }
+  /// The raw bytes of the last reading, as the driver left them.
+  const std::string& Resposta() const { return FResposta; }
+
+ protected:
+  /// Reset (unless told not to), purge, send Pedido, wait 200 ms, LeSerial.
+  double PedidoUnico(std::string_view Pedido, std::int32_t TempoLimite, bool ZeraAntes = true);
+  /// Purge, send, wait 200 ms and LeSerial for the time left, until a weight
+  /// greater than 0 arrives or the deadline passes.
+  double PedidosRepetidos(std::string_view Pedido, std::int32_t TempoLimite);
+
+  TBlockingSerial& Porta();
+  IRelogioBalanca& Relogio();
+
+  std::string FNomeModelo;
+  double FPesoLido = 0;
+  std::string FResposta;
+
+ private:
+  void Envia(std::string_view Pedido);
+
+  TBalanca* FBalanca;
+  TDevice* FDevice;
+  bool FAtivo = false;
+};
+
+}  // namespace pdvconf

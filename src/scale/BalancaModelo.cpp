@@ -1,0 +1,40 @@
+#include "scale/BalancaModelo.h"
+
+#include "scale/ScaleText.h"
+
+namespace pdvconf {
+
+namespace {
+struct TModeloNomes {
+  TBalancaModelo Modelo;
+  std::string_view Enum;
+  std::string_view Curto;
+};
+
+constexpr TModeloNomes KModelos[] = {
+    {balNenhum, "balNenhum", "Nenhuma"}, {balFilizola, "balFilizola", "Filizola"},
+    {balToledo, "balToledo", "Toledo"},  {balToledo2180, "balToledo2180", "Toledo2180"},
+    {balUrano, "balUrano", "Urano"},     {balLucasTec, "balLucasTec", "LucasTec"},
+    {balMagna, "balMagna", "Magna"},     {balDigitron, "balDigitron", "Digitron"}};
+}  // namespace
+
+std::string_view NomeEnumModelo(TBalancaModelo Modelo) {
+  for (const auto& m : KModelos)
+    if (m.Modelo == Modelo) return m.Enum;
+  return {};
+}
+
+std::string_view NomeCurtoModelo(TBalancaModelo Modelo) {
+  for (const auto& m : KModelos)
+    if (m.Modelo == Modelo) return m.Curto;
+  return {};
+}
+
+std::optional<TBalancaModelo> ModeloPorNome(std::string_view Nome) {
+  const auto upper = scale::UpperAscii(Nome);
+  for (const auto& m : KModelos)
+    if (scale::UpperAscii(m.Curto) == upper) return m.Modelo;
+  return std::nullopt;
+}
+
+}  // namespace pdvconf

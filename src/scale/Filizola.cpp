@@ -1,0 +1,49 @@
+#include "scale/Filizola.h"
+
+#include "scale/ControlChars.h"
+#include "scale/DecimalRule.h"
+#include "scale/NumberText.h"
+#include "scale/ScaleText.h"
+#include "scale/WeightResult.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "util/Util.h"
+
+namespace pdvconf {
+
+using namespace scale;
+
+TBalancaFilizola::TBalancaFilizola(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Filizola";
+}
+
+double TBalancaFilizola::LePeso(std::int32_t TempoLimite) {
+  return PedidosRepetidos(std::string_view(&KENQ, 1), TempoLimite);
+}
+
+void TBalancaFilizola::LeSerial(std::int32_t TempoLimite) {
+  FPesoLido = 0;
+  FResposta.clear();
+  try {
+    FResposta = Porta().ReadPacket(TempoLimite);
+    FPesoLido = Converte(FResposta);
+  } catch (...) {
+    FPesoLido = KPesoFalhou;
+  }
+}
+
+double TBalancaFilizola::Converte(std::string_view Resposta) {
+  std::string_view frame = Resposta;
+  if (!frame.empty() && frame.front() == KSTX) frame.remove_prefix(1);
+  if (!frame.empty() && frame.back() == KETX) frame.remove_suffix(1);
+  const std::string s = NormalizeDecimalSeparators(frame);
+  std::optional<double> peso;
+  if (s.size() > 10) {
+    // A long frame carries more than the weight: its first six bytes are grams.
+    if (const auto gramas = RealFromText(Copy(s, 1, 6))) peso = *gramas / 1000;
+  } else {
+    peso = ApplyDecimalRule(s, 1000);
+  }
+  return peso ? *peso : ErrorLetterCode(Trim(s), "INS");
+}
+
+}  // namespace pdvconf

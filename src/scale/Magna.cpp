@@ -1,0 +1,68 @@
+#include "scale/Magna.h"
+
+#include "scale/ControlChars.h"
+#include "scale/DecimalRule.h"
+#include "scale/NumberText.h"
+#include "scale/ScaleText.h"
+#include "scale/WeightResult.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "util/Cp1252.h"
+#include "util/Util.h"
+
+namespace pdvconf {
+
+using namespace scale;
+
+TBalancaMagna::TBalancaMagna(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Magna";
+}
+
+std::string TBalancaMagna::TextoNegativo() {
+  return "Peso Negativo ";
+}
+
+std::string TBalancaMagna::TextoNaoLido() {
+  return std::string("Peso Não Lido "_cp);
+}
+
+double TBalancaMagna::LePeso(std::int32_t TempoLimite) {
+  return PedidosRepetidos("P", TempoLimite);
+}
+
+void TBalancaMagna::LeSerial(std::int32_t TempoLimite) {
+  FPesoLido = 0;
+  FResposta.clear();
+  std::string recebido;
+  try {
+    recebido = Porta().ReadPacket(TempoLimite);
+  } catch (...) {
+    FPesoLido = KPesoFalhou;
+    FResposta = TextoNaoLido();
+    return;
+  }
+  auto leitura = Converte(recebido);
+  FPesoLido = leitura.Peso;
+  FResposta = std::move(leitura.Resposta);
+}
+
+TBalancaMagna::TLeitura TBalancaMagna::Converte(std::string_view Recebido) {
+  // Only a complete line counts: the text before the first LF.
+  std::string resposta = Copy(Recebido, 1, Pos(std::string_view(&KLF, 1), Recebido) - 1);
+  const int espaco = Pos(" ", resposta);
+  int unidade = Pos("k", resposta);
+  if (unidade == 0) unidade = static_cast<int>(resposta.size());
+  const std::string s = NormalizeDecimalSeparators(Copy(resposta, espaco, unidade - espaco));
+  std::optional<double> peso;
+  if (s.size() > 10) {
+    if (const auto gramas = RealFromText(Copy(s, 1, 6))) peso = *gramas / 1000;
+  } else {
+    peso = ApplyDecimalRule(s, 1000);
+  }
+  if (peso) return {*peso, std::move(resposta)};
+  const std::string letras = Trim(s);
+  if (letras.empty()) return {KPesoFalhou, TextoNaoLido()};
+  if (letras.front() == 'N') return {KPesoNegativo, TextoNegativo()};
+  return {KPesoNenhum, std::move(resposta)};
+}
+
+}  // namespace pdvconf

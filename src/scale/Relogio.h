@@ -1,0 +1,29 @@
+#pragma once
+// The time source of the scale's request patterns: the 200 ms pause after a
+// request and the deadline of the repeated requests. The system clock serves
+// the program; tests put a clock of their own in its place so that the
+// patterns can be followed without waiting.
+
+#include <cstdint>
+
+namespace pdvconf {
+
+class IRelogioBalanca {
+ public:
+  virtual ~IRelogioBalanca() = default;
+  /// Milliseconds of a monotonic clock.
+  virtual std::int64_t AgoraMs() = 0;
+  /// Sleeps Ms milliseconds (nothing for 0 or less).
+  virtual void EsperaMs(int Ms) = 0;
+};
+
+/// The monotonic system clock and a real sleep.
+class TRelogioSistema final : public IRelogioBalanca {
+ public:
+  std::int64_t AgoraMs() override;
+  void EsperaMs(int Ms) override;
+  /// The one instance that components use unless told otherwise.
+  static TRelogioSistema& Instancia();
+};
+
+}  // namespace pdvconf

@@ -1,0 +1,53 @@
+#include "scale/Toledo2180.h"
+
+#include <array>
+
+#include "scale/ControlChars.h"
+#include "scale/NumberText.h"
+#include "scale/ScaleText.h"
+#include "scale/WeightResult.h"
+#include "serial/blocking/BlockingSerial.h"
+
+namespace pdvconf {
+
+using namespace scale;
+
+TBalancaToledo2180::TBalancaToledo2180(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Toledo 2180";
+}
+
+double TBalancaToledo2180::LePeso(std::int32_t TempoLimite) {
+  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
+}
+
+void TBalancaToledo2180::LeSerial(std::int32_t TempoLimite) {
+  FPesoLido = 0;
+  FResposta.clear();
+  std::array<double, 5> leituras{};
+  try {
+    for (auto& leitura : leituras) {
+      FResposta = Porta().ReadTerminated(TempoLimite, std::string(1, KCR));
+      leitura = ConverteLinha(FResposta);
+    }
+  } catch (...) {
+    FPesoLido = KPesoFalhou;  // Resposta keeps the last complete line
+    return;
+  }
+  // The first two lines may still show the scale settling; the last three must agree.
+  FPesoLido = (leituras[2] == leituras[3] && leituras[3] == leituras[4]) ? leituras[4] : KPesoInstavel;
+}
+
+double TBalancaToledo2180::ConverteLinha(std::string_view Linha) {
+  const int acento = Pos(std::string_view(&KAcento, 1), Linha);
+  std::string s;
+  if (acento > 0) {
+    // Six digits with one decimal: 001234 is 00123.4.
+    s = Copy(Linha, acento + 1, 6);
+    s.insert(s.size() < 6 ? s.size() : 5, 1, '.');
+  } else {
+    s = "I";
+  }
+  return RealFromText(NormalizeDecimalSeparators(s)).value_or(0);
+}
+
+}  // namespace pdvconf

@@ -1,0 +1,54 @@
+#include "scale/Urano.h"
+
+#include "scale/ControlChars.h"
+#include "scale/DecimalRule.h"
+#include "scale/ScaleText.h"
+#include "scale/WeightResult.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "util/Util.h"
+
+namespace pdvconf {
+
+using namespace scale;
+
+TBalancaUrano::TBalancaUrano(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+  FNomeModelo = "Urano";
+}
+
+double TBalancaUrano::LePeso(std::int32_t TempoLimite) {
+  // Urano keeps the previous reading until LeSerial runs, so a request that
+  // cannot be sent leaves it in place.
+  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite, false);
+}
+
+void TBalancaUrano::LeSerial(std::int32_t TempoLimite) {
+  FPesoLido = 0;
+  FResposta.clear();
+  try {
+    FResposta = Porta().ReadPacket(TempoLimite);
+    FPesoLido = Converte(FResposta);
+  } catch (...) {
+    FPesoLido = KPesoFalhou;
+  }
+}
+
+double TBalancaUrano::Converte(std::string_view Resposta) {
+  std::string s(Resposta);
+  int separador = Pos(":", s);
+  if (separador == 0) separador = Pos("N0", s);
+  const int palavra = Pos("PESO", s);
+  // A blank two places before "PESO" is how the scale marks an unsteady weight.
+  if (Copy(s, palavra - 2, 1) == " ") {
+    s = "I";
+  } else if (Copy(s, separador + 1, 1) == "-") {
+    s = "N";
+  }
+  if (s.size() > 1) {
+    const int unidade = Pos("g", s);
+    s = Copy(s, separador + 2, unidade - separador - 3);
+  }
+  const auto peso = ApplyDecimalRule(s, 1000);
+  return peso ? *peso : ErrorLetterCode(Trim(s), "IN");
+}
+
+}  // namespace pdvconf

@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <ostream>
+
+#include "scale/Balanca.h"
+#include "scale/BalancaDriver.h"
+#include "scale/PlainTimer.h"
+#include "scale/Relogio.h"
+#include "tool/ScaleToolCommands.h"
+#include "tool/ScaleToolInterrupt.h"
+#include "tool/ScaleToolOptions.h"
+#include "tool/ScaleToolOutput.h"
+#include "tool/ToolCommand.h"
+
+namespace pdvconf::tool {
+
+namespace {
+
+void PrintHelp(std::ostream& Out) {
+  Out << "Uso: pdvconf-tool monitorar --modelo MODELO --porta PORTA [opções]\n"
+         "Liga o monitoramento e mostra cada leitura que uma balança de transmissão contínua\n"
+         "envia, sem pedido, até Ctrl+C.\n\n"
+      << KScaleLineOptionsHelp
+      << "  --intervalo MS      intervalo do monitoramento (padrão 200)\n"
+         "  --leituras N        termina depois de N leituras\n";
+}
+
+int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+  if (WantsHelp(Args)) {
+    PrintHelp(Out);
+    return exOk;
+  }
+  TScaleToolInterrupt interrupt;
+  return Monitorar(Args, Out, Err, TScaleToolInterrupt::Stop());
+}
+
+const TToolCommandRegistrar KRegistrar({"monitorar", "mostra as leituras de uma balança contínua", Run});
+
+}  // namespace
+
+int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+              const std::atomic<bool>& Stop) {
+  TScaleToolOptions options;
+  try {
+    options = ParseScaleToolOptions(Args, {.Intervalo = true, .Leituras = true});
+  } catch (const EScaleUsage& e) {
+    Err << "pdvconf-tool monitorar: " << e.what() << "\n";
+    PrintHelp(Err);
+    return exUsage;
+  }
+  try {
+    auto timer = std::make_unique<TPlainTimer>(TRelogioSistema::Instancia());
+    TPlainTimer& ticks = *timer;
+    TBalanca balanca(nullptr, std::move(timer));
+    ApplyScaleToolOptions(options, balanca);
+    const auto regional = TRegionalSettings::FromEnvironment();
+    int readings = 0;
+    std::atomic<bool> done{false};
+    balanca.SetOnLePeso([&](double Peso, const std::string& Resposta) {
+      const TScaleReading reading{balanca.BAL().NomeModelo(), Peso, Resposta};
+      if (options.Json)
+        PrintReadingJson(Out, reading);
+      else
+        PrintReadingLine(Out, reading, regional);
+      Out.flush();
+      if (options.Leituras && ++readings >= *options.Leituras) done = true;
+    });
+    if (options.Intervalo) balanca.SetIntervalo(*options.Intervalo);
+    balanca.SetMonitorarBalanca(true);
+    balanca.Ativar();
+    if (!ticks.Enabled()) {
+      Err << "pdvconf-tool monitorar: o intervalo precisa ser maior que 0\n";
+      return exUsage;
+    }
+    // Stops on the caller's signal or after the readings asked for.
+    while (!Stop && !done) {
+      ticks.RunDue();
+      const auto wait = ticks.MsUntilDue();
+      if (wait < 0) break;  // a tick failed or the timer was stopped
+      // Sleep until the tick, waking now and then to see the stop flag.
+      TRelogioSistema::Instancia().EsperaMs(static_cast<int>(std::min<std::int64_t>(wait, 50)));
+    }
+    balanca.Desativar();
+    return exOk;
+  } catch (const std::exception& e) {
+    Err << "pdvconf-tool monitorar: " << ForTerminal(e.what()) << "\n";
+    return exFailure;
+  }
+}
+
+}  // namespace pdvconf::tool

@@ -1,0 +1,22 @@
+#pragma once
+// The scale subcommands of pdvconf-tool, callable with a stop flag of the
+// caller's own (the registered commands use Ctrl+C and SIGTERM).
+
+#include <atomic>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace pdvconf::tool {
+
+/// ler-peso: one reading with a request.
+int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+/// monitorar: prints what a continuously transmitting scale sends until Stop
+/// (or --leituras readings).
+int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+              const std::atomic<bool>& Stop);
+/// simular-balanca: plays a scale on a pseudo-terminal until Stop.
+int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+                   const std::atomic<bool>& Stop);
+
+}  // namespace pdvconf::tool

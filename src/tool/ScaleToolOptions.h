@@ -1,0 +1,59 @@
+#pragma once
+// The options that the scale subcommands of pdvconf-tool share: the model,
+// the port and its line settings, the time-out, the output form.
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "scale/BalancaModelo.h"
+#include "serial/device/Device.h"
+
+namespace pdvconf {
+class TBalanca;
+}
+
+namespace pdvconf::tool {
+
+/// A command line that cannot be run as written (exit code 2).
+class EScaleUsage : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TScaleToolOptions {
+  std::optional<TBalancaModelo> Modelo;
+  std::string Porta;
+  bool PortaDada = false;
+  std::optional<std::int32_t> Baud;
+  std::optional<std::int32_t> DataBits;
+  std::optional<TSerialParity> Paridade;
+  std::optional<TSerialStop> StopBits;
+  std::optional<THandShake> HandShake;
+  std::int32_t Timeout = 2000;
+  std::optional<std::int32_t> Intervalo;
+  std::optional<std::int32_t> Leituras;
+  bool Json = false;
+};
+
+/// Which options a subcommand takes besides the line settings.
+struct TScaleToolSyntax {
+  bool Intervalo = false;
+  bool Leituras = false;
+};
+
+/// Parses the subcommand's arguments ("--opcao valor" or "--opcao=valor");
+/// raises EScaleUsage on an unknown option, a missing value or a bad value.
+/// --modelo and --porta are required.
+TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TScaleToolSyntax Syntax);
+
+/// The model, then the line settings that were given, then the port: a new
+/// model puts the line back to its defaults, so it must come first.
+void ApplyScaleToolOptions(const TScaleToolOptions& Options, TBalanca& Balanca);
+
+/// The help text of the line options, shared by the subcommands' help.
+extern const char* const KScaleLineOptionsHelp;
+
+}  // namespace pdvconf::tool

@@ -1,0 +1,101 @@
+#include "tool/ScaleToolOutput.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ostream>
+
+#include "scale/StatusLeitura.h"
+#include "scale/TextoVisivel.h"
+#include "scale/WeightResult.h"
+#include "util/Cp1252.h"
+
+namespace pdvconf::tool {
+
+namespace {
+
+const char* CodeMeaning(double Peso) {
+  if (Peso == KPesoNenhum) return "sem peso";
+  if (Peso == KPesoInstavel) return "peso instável";
+  if (Peso == KPesoNegativo) return "peso negativo";
+  if (Peso == KPesoFalhou) return "leitura falhou";
+  if (Peso == KPesoSobrepeso) return "sobrepeso";
+  return nullptr;
+}
+
+std::string WeightText(double Peso, const TRegionalSettings& Regional) {
+  // The separators are CP1252 characters, as everywhere in the system.
+  if (Peso > 0) return ForTerminal(FormatWeight(Peso, Regional)) + " kg";
+  if (const char* meaning = CodeMeaning(Peso))
+    return std::to_string(static_cast<int>(Peso)) + " (" + meaning + ")";
+  return ForTerminal(FormatWeight(Peso, Regional));
+}
+
+std::string JsonString(const std::string& Utf8) {
+  std::string out = "\"";
+  for (const char c : Utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (byte < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+std::string JsonNumber(double Value) {
+  if (!std::isfinite(Value)) return "null";
+  char buffer[64];
+  // The shortest text that reads back as the same double; no locale involved.
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+std::string FormatWeight(double Peso, const TRegionalSettings& Regional) {
+  if (!std::isfinite(Peso) || std::fabs(Peso) >= 1e15) return JsonNumber(Peso);
+  const long long thousandths = std::llround(std::fabs(Peso) * 1000);
+  std::string whole = std::to_string(thousandths / 1000);
+  for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
+    whole.insert(static_cast<std::size_t>(at), 1, Regional.ThousandSeparator);
+  char fraction[8];
+  std::snprintf(fraction, sizeof fraction, "%03lld", thousandths % 1000);
+  return (Peso < 0 && thousandths != 0 ? "-" : "") + whole + Regional.DecimalSeparator + fraction;
+}
+
+std::string ForTerminal(const std::string& Cp1252) {
+  return Cp1252ToUtf8(Cp1252);
+}
+
+void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
+  const std::string visible = TextoVisivel(Reading.Resposta);
+  Out << "Modelo:   " << ForTerminal(Reading.NomeModelo) << "\n"
+      << "Peso:     " << WeightText(Reading.Peso, Regional) << "\n"
+      << "Resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
+  if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso))
+    Out << "Status:   " << ForTerminal(*status) << "\n";
+}
+
+void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading) {
+  const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso);
+  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.NomeModelo))
+      << ", \"peso\": " << JsonNumber(Reading.Peso)
+      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Resposta))
+      << ", \"status\": " << JsonString(status ? ForTerminal(*status) : std::string()) << "}\n";
+}
+
+void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
+  const std::string visible = TextoVisivel(Reading.Resposta);
+  Out << WeightText(Reading.Peso, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
+  if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso)) Out << "  " << ForTerminal(*status);
+  Out << "\n";
+}
+
+}  // namespace pdvconf::tool

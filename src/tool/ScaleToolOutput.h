@@ -1,0 +1,33 @@
+#pragma once
+// How the scale subcommands print a reading: for a person, with the regional
+// separators of the user's locale, or as one JSON line for scripts.
+
+#include <iosfwd>
+#include <string>
+
+#include "util/RegionalSettings.h"
+
+namespace pdvconf::tool {
+
+/// A weight with three decimals and thousands separators ("1.234,500"), in CP1252.
+std::string FormatWeight(double Peso, const TRegionalSettings& Regional);
+
+/// One reading as the subcommands print it.
+struct TScaleReading {
+  std::string NomeModelo;  // CP1252
+  double Peso = 0;
+  std::string Resposta;  // raw bytes
+};
+
+/// Several lines: model, weight (or the code and its meaning), the reply in
+/// visible form and the status line (left out where the status would not change).
+void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional);
+/// One line: {"modelo": ..., "peso": ..., "resposta": ..., "status": ...}.
+void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading);
+/// One short line for monitoring: weight or code, visible reply, status.
+void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional);
+
+/// A CP1252 message made printable on the UTF-8 terminal.
+std::string ForTerminal(const std::string& Cp1252);
+
+}  // namespace pdvconf::tool

@@ -1,0 +1,213 @@
+// The drivers on the real serial layers, with a simulated scale at the far end
+// of a pseudo-terminal. The fake clock skips the pauses of the request
+// patterns; receive time-outs are real and kept short.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "scale/Balanca.h"
+#include "scale/BalancaDriver.h"
+#include "scale/FakeClock.h"
+#include "scale/Magna.h"
+#include "scale/ScaleSimulator.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "serial/device/Device.h"
+#include "util/Cp1252.h"
+
+using namespace pdvconf;
+
+namespace {
+
+struct TLineCase {
+  const char* Name;
+  TBalancaModelo Modelo;
+  TEstadoSimulado Estado;
+  double Expected;
+};
+
+class DriverOnLine : public ::testing::TestWithParam<TLineCase> {};
+
+int Count(const std::string& text, char c) {
+  return static_cast<int>(std::count(text.begin(), text.end(), c));
+}
+
+}  // namespace
+
+TEST_P(DriverOnLine, ReadsWhatTheSimulatedScaleAnswers) {
+  const auto& c = GetParam();
+  TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 1.25, c.Estado));
+  test::TFakeClock clock;
+  TBalanca balanca;
+  balanca.SetRelogio(clock);
+  balanca.SetModelo(c.Modelo);
+  balanca.SetPorta(scale.PortaSerial());
+  balanca.Ativar();
+  // 900 ms: the repeated requests make five passes, the last reading 100 ms.
+  EXPECT_DOUBLE_EQ(balanca.LePeso(900), c.Expected);
+  EXPECT_DOUBLE_EQ(balanca.PesoLido(), c.Expected);
+  EXPECT_EQ(clock.Sleeps().front(), 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Protocols, DriverOnLine,
+                         ::testing::Values(TLineCase{"Filizola", balFilizola, esEstavel, 1.25},
+                                           TLineCase{"FilizolaUnstable", balFilizola, esInstavel, -1},
+                                           TLineCase{"Toledo", balToledo, esEstavel, 1.25},
+                                           TLineCase{"ToledoOverweight", balToledo, esSobrepeso, -10},
+                                           TLineCase{"Toledo2180", balToledo2180, esEstavel,
+                                                     1.3},  // in tenths of a kilogram
+                                           TLineCase{"Toledo2180Unstable", balToledo2180, esInstavel, -1},
+                                           TLineCase{"Urano", balUrano, esEstavel, 1.25},
+                                           TLineCase{"UranoNegative", balUrano, esNegativo, -2},
+                                           TLineCase{"LucasTec", balLucasTec, esEstavel, 1.25},
+                                           TLineCase{"LucasTecUnstable", balLucasTec, esInstavel, -1},
+                                           TLineCase{"LucasTecNegative", balLucasTec, esNegativo, -2},
+                                           TLineCase{"Magna", balMagna, esEstavel, 1.25},
+                                           TLineCase{"MagnaNegative", balMagna, esNegativo, -2},
+                                           TLineCase{"Digitron", balDigitron, esEstavel, 1.25},
+                                           TLineCase{"DigitronUnstable", balDigitron, esInstavel, -1}),
+                         [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(DriverOnLine, RepeatedRequestsGoOnUntilTheDeadlineWithoutAWeight) {
+  for (const auto modelo : {balFilizola, balMagna}) {
+    // Filizola answering "unstable", Magna answering letters it does not know.
+    TScaleSimulator scale(
+        TScaleSimulator::Protocolo(modelo, 0, modelo == balMagna ? esSobrepeso : esInstavel));
+    test::TFakeClock clock;
+    TBalanca balanca;
+    balanca.SetRelogio(clock);
+    balanca.SetModelo(modelo);
+    balanca.SetPorta(scale.PortaSerial());
+    balanca.Ativar();
+    EXPECT_DOUBLE_EQ(balanca.LePeso(900), modelo == balMagna ? 0 : -1);
+    const char pedido = modelo == balMagna ? 'P' : '\x05';
+    EXPECT_EQ(Count(scale.Recebidos(), pedido), 5) << static_cast<int>(modelo);
+  }
+}
+
+TEST(DriverOnLine, RepeatedRequestsStopAtTheFirstWeight) {
+  std::atomic<int> pedidos{0};
+  // Zero kilograms twice (no weight yet), then the product is on the scale.
+  TScaleSimulator scale([&](char c) -> std::string {
+    if (c != '\x05') return {};
+    return ++pedidos < 3 ? "\x02"
+                           "00000\x03"
+                         : "\x02"
+                           "02000\x03";
+  });
+  test::TFakeClock clock;
+  TBalanca balanca;
+  balanca.SetRelogio(clock);
+  balanca.SetModelo(balFilizola);
+  balanca.SetPorta(scale.PortaSerial());
+  EXPECT_DOUBLE_EQ(balanca.LePeso(2000), 2.0);
+  EXPECT_EQ(pedidos, 3);
+}
+
+TEST(DriverOnLine, ATimeLimitOfZeroSendsNothing) {
+  TScaleSimulator scale(TScaleSimulator::Protocolo(balMagna, 1, esEstavel));
+  test::TFakeClock clock;
+  TBalanca balanca;
+  balanca.SetRelogio(clock);
+  balanca.SetModelo(balMagna);
+  balanca.SetPorta(scale.PortaSerial());
+  EXPECT_DOUBLE_EQ(balanca.LePeso(0), 0);
+  EXPECT_EQ(scale.Recebidos(), "");
+}
+
+struct TSilenceCase {
+  TBalancaModelo Modelo;
+  std::string Resposta;  // what the driver leaves after a receive time-out
+};
+
+TEST(DriverOnLine, NoReplyGivesMinusNine) {
+  const std::string timeout = "Communication error 9997: Timeout during operation";
+  const TSilenceCase cases[] = {{balFilizola, ""},      {balToledo, ""},
+                                {balToledo2180, ""},    {balUrano, ""},
+                                {balLucasTec, timeout}, {balMagna, std::string("Peso Não Lido "_cp)},
+                                {balDigitron, ""}};
+  for (const auto& c : cases) {
+    TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 1, esMudo));
+    test::TFakeClock clock;
+    TBalanca balanca;
+    balanca.SetRelogio(clock);
+    balanca.SetModelo(c.Modelo);
+    balanca.SetPorta(scale.PortaSerial());
+    balanca.Ativar();
+    EXPECT_DOUBLE_EQ(balanca.LePeso(300), -9) << static_cast<int>(c.Modelo);
+    EXPECT_EQ(balanca.Resposta(), c.Resposta) << static_cast<int>(c.Modelo);
+  }
+}
+
+TEST(DriverOnLine, LineProtocolsKeepTheLastCompleteLineWhenTheLineDies) {
+  // Two of the five lines, then silence.
+  TScaleSimulator scale([](char c) { return c == '\x05' ? std::string("`001234\r`001235\r`0012") : ""; });
+  test::TFakeClock clock;
+  TBalanca balanca;
+  balanca.SetRelogio(clock);
+  balanca.SetModelo(balToledo2180);
+  balanca.SetPorta(scale.PortaSerial());
+  EXPECT_DOUBLE_EQ(balanca.LePeso(200), -9);
+  EXPECT_EQ(balanca.Resposta(), "`001235");
+}
+
+TEST(DriverOnLine, LinesSplitOverSeveralPacketsAreJoined) {
+  // The first line comes whole with the answer, the other three a few bytes
+  // at a time, as a slow scale sends them.
+  const std::string linha = "\x02PESO 0,000 kg L 0,000 kg T 0,600 kg B \r";
+  std::atomic<bool> pedido{false};
+  TScaleSimulator scale([&](char c) -> std::string {
+    if (c != '\x05') return {};
+    pedido = true;
+    return linha;
+  });
+  std::thread lento([&] {
+    while (!pedido) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    for (int k = 0; k < 3; ++k)
+      for (std::size_t i = 0; i < linha.size(); i += 7) {
+        scale.Transmite(linha.substr(i, 7));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+  });
+  test::TFakeClock clock;
+  TBalanca balanca;
+  balanca.SetRelogio(clock);
+  balanca.SetModelo(balLucasTec);
+  balanca.SetPorta(scale.PortaSerial());
+  EXPECT_DOUBLE_EQ(balanca.LePeso(1000), 0.6);
+  EXPECT_EQ(balanca.Resposta(), "PESO 0,000 kg L 0,000 kg T 0,600 kg B ");
+  lento.join();
+}
+
+TEST(DriverOnLine, TheSingleRequestWaitsTwoHundredMillisecondsForReal) {
+  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1.5, esEstavel));
+  TBalanca balanca;
+  balanca.SetModelo(balToledo);
+  balanca.SetPorta(scale.PortaSerial());
+  balanca.Ativar();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_DOUBLE_EQ(balanca.LePeso(2000), 1.5);
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(took, std::chrono::milliseconds(200));
+  EXPECT_EQ(scale.Recebidos(), "\x05");
+}
+
+TEST(DriverOnLine, UranoKeepsThePreviousReadingWhenTheRequestCannotBeSent) {
+  for (const auto modelo : {balUrano, balToledo}) {
+    TScaleSimulator scale(TScaleSimulator::Protocolo(modelo, 1.25, esEstavel));
+    test::TFakeClock clock;
+    TBalanca balanca;
+    balanca.SetRelogio(clock);
+    balanca.SetModelo(modelo);
+    balanca.SetPorta(scale.PortaSerial());
+    balanca.Ativar();
+    ASSERT_DOUBLE_EQ(balanca.LePeso(500), 1.25);
+    balanca.Device().SerialPort().CloseSerial();  // the line goes away under the active component
+    EXPECT_THROW(balanca.LePeso(500), ESerialError);
+    EXPECT_DOUBLE_EQ(balanca.PesoLido(), modelo == balUrano ? 1.25 : 0) << static_cast<int>(modelo);
+    EXPECT_TRUE(balanca.Ativo());
+  }
+}

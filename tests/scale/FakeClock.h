@@ -1,0 +1,27 @@
+#pragma once
+// A clock that moves only when someone sleeps on it, so the request patterns'
+// pauses and deadlines can be followed without waiting.
+
+#include <cstdint>
+#include <vector>
+
+#include "scale/Relogio.h"
+
+namespace pdvconf::test {
+
+class TFakeClock final : public IRelogioBalanca {
+ public:
+  std::int64_t AgoraMs() override { return FNow; }
+  void EsperaMs(int Ms) override {
+    FSleeps.push_back(Ms);
+    if (Ms > 0) FNow += Ms;
+  }
+  void Advance(std::int64_t Ms) { FNow += Ms; }
+  const std::vector<int>& Sleeps() const { return FSleeps; }
+
+ private:
+  std::int64_t FNow = 1'000'000;
+  std::vector<int> FSleeps;
+};
+
+}  // namespace pdvconf::test

@@ -1,0 +1,290 @@
+// The scale subcommands of pdvconf-tool against a simulated scale on a
+// pseudo-terminal: output, exit codes, the order of the settings, and the
+// simulator as a separate process.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "scale/Balanca.h"
+#include "scale/ScaleSimulator.h"
+#include "serial/device/Device.h"
+#include "tool/ScaleToolCommands.h"
+#include "tool/ScaleToolOptions.h"
+#include "tool/ScaleToolOutput.h"
+#include "tool/ToolCommand.h"
+
+extern char** environ;
+
+using namespace pdvconf;
+using namespace pdvconf::tool;
+
+namespace {
+
+struct TRun {
+  int Code;
+  std::string Out, Err;
+};
+
+TRun RunTool(const std::vector<std::string>& Args) {
+  std::ostringstream out, err;
+  const int code = tool::RunTool(Args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+/// Runs with LC_ALL set to Name for the environment and the process alike,
+/// to show that neither moves a weight.
+class TLocaleScope {
+ public:
+  explicit TLocaleScope(const char* Name) {
+    const char* old = std::getenv("LC_ALL");
+    FHadEnv = old != nullptr;
+    if (old) FOldEnv = old;
+    FOldLocale = std::setlocale(LC_ALL, nullptr);
+    ::setenv("LC_ALL", Name, 1);
+    FApplied = std::setlocale(LC_ALL, Name) != nullptr;
+  }
+  ~TLocaleScope() {
+    if (FHadEnv)
+      ::setenv("LC_ALL", FOldEnv.c_str(), 1);
+    else
+      ::unsetenv("LC_ALL");
+    std::setlocale(LC_ALL, FOldLocale.c_str());
+  }
+  bool Applied() const { return FApplied; }
+
+ private:
+  bool FHadEnv = false, FApplied = false;
+  std::string FOldEnv, FOldLocale;
+};
+
+}  // namespace
+
+TEST(LerPeso, PrintsTheReadingForAPersonUnderABrazilianLocale) {
+  TLocaleScope locale("pt_BR.UTF-8");
+  if (!locale.Applied()) GTEST_SKIP() << "pt_BR.UTF-8 is not installed";
+  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1234.5, esEstavel));
+  const auto run = RunTool({"ler-peso", "--modelo", "toledo", "--porta", scale.PortaSerial()});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_EQ(run.Out,
+            "Modelo:   Toledo\n"
+            "Peso:     1.234,500 kg\n"
+            "Resposta: #2 1 2 3 4 , 5 0 0 #3 \n"
+            "Status:   Leitura OK !\n");
+}
+
+TEST(LerPeso, PrintsOneJsonLineWhateverTheResult) {
+  struct TCase {
+    TBalancaModelo Modelo;
+    const char* Nome;
+    TEstadoSimulado Estado;
+    std::string Expected;
+  } cases[] = {
+      {balToledo2180, "Toledo2180", esEstavel,
+       R"({"modelo": "Toledo 2180", "peso": 12.5, "resposta": "P #96 0 0 0 1 2 5 ", "status": "Leitura OK !"})"},
+      {balDigitron, "DIGITRON", esInstavel,
+       R"({"modelo": "Digitron", "peso": -1, "resposta": "#2 I I I I I I #13 ", "status": "Peso Instavel! Tente Nova Leitura"})"},
+      {balMagna, "magna", esMudo,
+       R"({"modelo": "Magna", "peso": -9, "resposta": "P e s o   N #227 o   L i d o   ", "status": ""})"},
+      {balUrano, "Urano", esSobrepeso,
+       R"({"modelo": "Urano", "peso": 0, "resposta": "P E S O   L :   S S S S S   k g ", "status": "TimeOut! Coloque o produto sobre a Balança!"})"},
+  };
+  for (const auto& c : cases) {
+    TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 12.5, c.Estado));
+    const auto run = RunTool(
+        {"ler-peso", "--modelo", c.Nome, "--porta", scale.PortaSerial(), "--timeout", "300", "--json"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_EQ(run.Out, c.Expected + "\n") << c.Nome;
+  }
+}
+
+TEST(LerPeso, ComponentFailuresExitWithOneAndTheirMessage) {
+  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1, esEstavel));
+  auto run = RunTool({"ler-peso", "--modelo", "Nenhuma", "--porta", scale.PortaSerial()});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "pdvconf-tool ler-peso: Função LePeso não implementada em: Não Definida\n");
+
+  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", "/dev/pts/999999"});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("Communication error"), std::string::npos) << run.Err;
+
+  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.PortaSerial(), "--baud", "49"});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Err.find("Valor deve estar na faixa de 50 a 4000000."), std::string::npos) << run.Err;
+}
+
+TEST(LerPeso, UsageErrorsExitWithTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"ler-peso"},
+      {"ler-peso", "--modelo", "Toledo"},
+      {"ler-peso", "--porta", "COM1"},
+      {"ler-peso", "--modelo", "Mettler", "--porta", "COM1"},
+      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--paridade", "nenhuma"},
+      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--stop-bits", "3"},
+      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--handshake", "cts"},
+      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--timeout", "2s"},
+      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--baud"},
+      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--intervalo", "100"},
+      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--json=1"},
+  };
+  for (const auto& args : cases) {
+    const auto run = RunTool(args);
+    EXPECT_EQ(run.Code, 2) << args.back();
+    EXPECT_EQ(run.Out, "");
+    EXPECT_NE(run.Err.find("Uso: pdvconf-tool ler-peso"), std::string::npos);
+  }
+  EXPECT_EQ(RunTool({"ler-peso", "--help"}).Code, 0);
+}
+
+TEST(ScaleToolOptions, TheLineSettingsComeAfterTheModel) {
+  const auto options =
+      ParseScaleToolOptions({"--modelo=Filizola", "--porta", "/dev/ttyUSB0", "--baud", "4800", "--data-bits",
+                             "7", "--paridade", "EVEN", "--stop-bits", "s1,5", "--handshake", "XON/XOFF"},
+                            {});
+  TBalanca balanca;
+  balanca.Device().SetBaud(19200);
+  ApplyScaleToolOptions(options, balanca);
+  EXPECT_EQ(balanca.Modelo(), balFilizola);
+  EXPECT_EQ(balanca.Device().Baud(), 4800);
+  EXPECT_EQ(balanca.Device().Data(), 7);
+  EXPECT_EQ(balanca.Device().Parity(), pEven);
+  EXPECT_EQ(balanca.Device().Stop(), s1eMeio);
+  EXPECT_EQ(balanca.Device().HandShake(), hsXON_XOFF);
+  EXPECT_EQ(balanca.Porta(), "/dev/ttyUSB0");
+
+  // Nothing given: the device's own defaults.
+  TBalanca padrao;
+  padrao.Device().SetBaud(19200);
+  ApplyScaleToolOptions(ParseScaleToolOptions({"--modelo", "Magna", "--porta", "COM2"}, {}), padrao);
+  EXPECT_EQ(padrao.Device().Baud(), 9600);
+  EXPECT_EQ(padrao.Porta(), "COM2");
+}
+
+TEST(ScaleToolOutput, RegionalSeparators) {
+  const auto brasil = TRegionalSettings::Brazilian();
+  EXPECT_EQ(FormatWeight(1.25, brasil), "1,250");
+  EXPECT_EQ(FormatWeight(1234567.8915, brasil), "1.234.567,892");
+  EXPECT_EQ(FormatWeight(-0.5, brasil), "-0,500");
+  EXPECT_EQ(FormatWeight(0, brasil), "0,000");
+  EXPECT_EQ(FormatWeight(999.9996, brasil), "1.000,000");
+  auto ingles = brasil;
+  ingles.DecimalSeparator = '.';
+  ingles.ThousandSeparator = ',';
+  EXPECT_EQ(FormatWeight(1234.5, ingles), "1,234.500");
+}
+
+TEST(Monitorar, PrintsEachReadingAContinuousScaleSends) {
+  TLocaleScope locale("de_DE.UTF-8");
+  TScaleSimulator scale([](char) { return std::string(); });  // never asked
+  std::atomic<bool> sending{true};
+  std::thread sender([&] {
+    while (sending) {
+      scale.Transmite(
+          "\x02"
+          "01250\x03");
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+  });
+  std::ostringstream out, err;
+  std::atomic<bool> stop{false};
+  const int code = Monitorar(
+      {"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "50", "--leituras", "2"}, out,
+      err, stop);
+  sending = false;
+  sender.join();
+  EXPECT_EQ(code, 0) << err.str();
+  // Each tick reads what has gathered since the last one: one frame or more.
+  std::istringstream lines(out.str());
+  std::string line;
+  int count = 0;
+  for (; std::getline(lines, line); ++count) {
+    EXPECT_EQ(line.rfind("1,250 kg  #2 0 1 2 5 0 #3 ", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - 14), "  Leitura OK !") << line;
+  }
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(scale.Recebidos(), "");
+}
+
+TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
+  TScaleSimulator scale([](char) { return std::string(); });
+  std::ostringstream out, err;
+  std::atomic<bool> stop{false};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    stop = true;
+  });
+  EXPECT_EQ(Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial()}, out, err, stop), 0);
+  stopper.join();
+  EXPECT_EQ(out.str(), "");
+
+  std::atomic<bool> never{false};
+  EXPECT_EQ(
+      Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "0"}, out, err, never),
+      2);
+  // The base driver cannot read: the first tick with bytes waiting fails.
+  std::atomic<bool> sending{true};
+  std::thread sender([&] {
+    while (sending) {
+      scale.Transmite("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  std::ostringstream err2;
+  EXPECT_EQ(Monitorar({"--modelo", "Nenhuma", "--porta", scale.PortaSerial()}, out, err2, never), 1);
+  sending = false;
+  sender.join();
+  EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
+}
+
+TEST(SimularBalanca, AnswersTheReaderFromItsOwnProcessAndEndsOnSigterm) {
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  const char* argv[] = {
+      PDVCONF_TOOL_PATH, "simular-balanca", "--modelo", "LucasTec", "--peso", "3,75", nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, PDVCONF_TOOL_PATH, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(pipeFds[1]);
+  std::string path;
+  char c;
+  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') path += c;
+  ::close(pipeFds[0]);
+  ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+
+  const auto run = RunTool({"ler-peso", "--modelo", "LucasTec", "--porta", path, "--json"});
+  EXPECT_EQ(run.Code, 0) << run.Err;
+  EXPECT_NE(run.Out.find("\"peso\": 3.75,"), std::string::npos) << run.Out;
+
+  ::kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(SimularBalanca, UsageErrors) {
+  std::atomic<bool> stop{true};
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--modelo", "Nenhuma"},
+                                             {"--modelo", "Toledo", "--peso", "-1"},
+                                             {"--modelo", "Toledo", "--mudo", "--instavel"},
+                                             {"--modelo", "Toledo", "--peso"},
+                                             {"--velocidade"}}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(SimularBalanca(args, out, err, stop), 2) << (args.empty() ? "" : args.back());
+  }
+}

@@ -6,7 +6,7 @@
 //      (event thread -> dispatcher -> user-interface thread), beside the
 //      floor and QSerialPort's readyRead;
 //   3. processor time of an open, idle TEventSerial over 10 seconds;
-//   4. 1 MiB read through ReadPacket.
+//   4. 1 MiB read through ReadPacket (median of 15 alternating rounds).
 // The floor is a plain poll() + read() loop doing the same work.
 
 #include <fcntl.h>
@@ -335,8 +335,8 @@ void Throughput() {
       }
     });
   };
-  double bestFloor = 1e18, bestOurs = 1e18;
-  for (int round = 0; round < 5; ++round) {
+  TStats floorTimes, oursTimes;
+  for (int round = 0; round < 15; ++round) {
     {
       TPty pty;
       const int fd = OpenRawSlave(pty.SlavePath);
@@ -349,7 +349,7 @@ void Throughput() {
         if (n == 0) break;
         got += n;
       }
-      bestFloor = std::min(bestFloor, Micros(TClock::now() - start));
+      floorTimes.Samples.push_back(Micros(TClock::now() - start));
       writer.join();
       ::close(fd);
     }
@@ -365,12 +365,13 @@ void Throughput() {
         if (port.LastError() != 0) break;
         got += packet.size();
       }
-      bestOurs = std::min(bestOurs, Micros(TClock::now() - start));
+      oursTimes.Samples.push_back(Micros(TClock::now() - start));
       writer.join();
     }
   }
-  const double floorRate = KTotal / bestFloor;  // bytes per microsecond = MB/s
-  const double oursRate = KTotal / bestOurs;
+  // Median of alternating rounds: a lucky round of either side does not decide.
+  const double floorRate = KTotal / floorTimes.Median();  // bytes per microsecond = MB/s
+  const double oursRate = KTotal / oursTimes.Median();
   std::printf(
       "%-44s %.1f MB/s  floor %.1f MB/s  throughput ratio %.2f of the floor (limit: floor / 1.5 = 0.67)\n",
       "4. 1 MiB through ReadPacket", oursRate, floorRate, oursRate / floorRate);

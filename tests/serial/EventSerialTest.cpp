@@ -1,4 +1,5 @@
 #include "serial/eventport/EventSerial.h"
+#include "serial/eventport/IniFile.h"
 
 #include <gtest/gtest.h>
 
@@ -350,6 +351,28 @@ TEST_F(EventSerialTest, CloseAfterTheFarEndVanishedIsCleanAndNothingSpins) {
   Port.ClosePort();
   EXPECT_LT(ElapsedMs(start), 200);
   EXPECT_FALSE(Port.Connected());
+}
+
+TEST_F(EventSerialTest, UnreadBytesRaiseRx80FullOnceAndNothingSpins) {
+  Port.Buffer().SetInputSize(10);  // 80 % is 8 bytes
+  std::vector<int32_t> counts;
+  int full = 0;
+  Port.OnRxChar = [&](TCustomEventSerial*, int32_t count) { counts.push_back(count); };  // reads nothing
+  Port.OnRx80Full = [&](TCustomEventSerial*) { ++full; };
+  const TCloseAtEnd closing{Port};
+  Port.OpenPort();
+  Pty.Send("12345");
+  ASSERT_TRUE(PumpUntil(*Dispatcher, [&] { return !counts.empty(); }));
+  const double cpuBefore = test::ProcessCpuMs();
+  Dispatcher->WaitAndProcess(200);  // the bytes sit unread: no new event
+  EXPECT_EQ(counts.size(), 1u);
+  EXPECT_LT(test::ProcessCpuMs() - cpuBefore, 30.0);
+  Pty.Send("6789");
+  ASSERT_TRUE(PumpUntil(*Dispatcher, [&] { return full == 1; }));
+  EXPECT_EQ(counts.back(), 9);
+  Pty.Send("0");
+  ASSERT_TRUE(PumpUntil(*Dispatcher, [&] { return counts.back() == 10; }));
+  EXPECT_EQ(full, 1);
 }
 
 TEST_F(EventSerialTest, LoadingStoresConnectedAndOpensWhenLoaded) {

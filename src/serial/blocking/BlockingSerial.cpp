@@ -152,9 +152,9 @@ void TBlockingSerial::DecodeCommError(uint16_t Flags) {
 }
 
 void TBlockingSerial::QueryLineErrors() {
-  if (!Open()) return;
+  if (!Open() || !FCountersKept) return;
   TSerialLineCounters now;
-  if (FSystem->GetLineCounters(FFd, now) != 0) return;  // the line keeps no counters
+  if (FSystem->GetLineCounters(FFd, now) != 0) return;
   uint16_t flags = 0;
   if (now.Frame != FLineCounters->Frame) flags |= KCeFrame;
   if (now.Overrun != FLineCounters->Overrun) flags |= KCeOverrun;
@@ -299,7 +299,7 @@ void TBlockingSerial::Connect(const std::string& PortName) {
   // The error counters run from the kernel's start: keep today's values as the
   // base, so that only errors from now on are reported.
   *FLineCounters = TSerialLineCounters{};
-  FSystem->GetLineCounters(FFd, *FLineCounters);
+  FCountersKept = FSystem->GetLineCounters(FFd, *FLineCounters) == 0;
   FPortAddress = GetPortBaseAddress();
   SetError(0);
   bool ready = false;

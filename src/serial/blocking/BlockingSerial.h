@@ -216,6 +216,7 @@ class TBlockingSerial {
   int FFd = -1;
   std::unique_ptr<TSerialLineSettings> FLineSettings;
   std::unique_ptr<TSerialLineCounters> FLineCounters;
+  bool FCountersKept = false;  // the line keeps error counters (a pseudo-terminal does not)
 
   int32_t FTag = 0;
   uint32_t FHandle = KInvalidHandle;

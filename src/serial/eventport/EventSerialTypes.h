@@ -3,6 +3,7 @@
 // the texts under which the settings persistence stores them.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace pdvconf {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "serial/eventport/SettingsStore.h"
+#include "serial/eventport/IniFile.h"
 
 namespace pdvconf {
 

@@ -2,11 +2,8 @@
 // Named text values grouped in sections: what the event-driven port's
 // settings persistence writes to and reads from.
 
-#include <filesystem>
-#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace pdvconf {
 
@@ -15,34 +12,6 @@ class ISettingsStore {
   virtual ~ISettingsStore() = default;
   virtual std::optional<std::string> ReadString(const std::string& Section, const std::string& Key) const = 0;
   virtual void WriteString(const std::string& Section, const std::string& Key, const std::string& Value) = 0;
-};
-
-/// An ini file: "[Section]" lines and "Key=Value" lines, CR LF on writing.
-/// Sections and keys match without regard to case. Every write rewrites the
-/// file through a temporary file renamed over it.
-class TIniFile : public ISettingsStore {
- public:
-  explicit TIniFile(std::filesystem::path Path);
-  std::optional<std::string> ReadString(const std::string& Section, const std::string& Key) const override;
-  void WriteString(const std::string& Section, const std::string& Key, const std::string& Value) override;
-  const std::filesystem::path& Path() const { return FPath; }
-
- private:
-  struct TEntry {
-    std::string Key;
-    std::string Value;
-  };
-  struct TSection {
-    std::string Name;
-    std::vector<TEntry> Entries;
-  };
-  void Load();
-  void Save() const;
-  TSection* Find(const std::string& Section);
-  const TSection* Find(const std::string& Section) const;
-
-  std::filesystem::path FPath;
-  std::vector<TSection> FSections;
 };
 
 }  // namespace pdvconf

@@ -71,12 +71,13 @@ struct TRaw {
 
   /// Runs sql with text parameters; fetches every row, copying each column out.
   std::size_t Run(const std::string& sql, const std::vector<std::string>& params, bool write) {
-    static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-                                   isc_tpb_nowait};
+    static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                   isc_tpb_rec_version, isc_tpb_nowait};
     static const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed,
                                     isc_tpb_rec_version, isc_tpb_nowait};
     isc_tr_handle tr = 0;
-    isc_start_transaction(Status, &tr, 1, &Db, write ? sizeof writeTpb : sizeof readTpb, write ? writeTpb : readTpb);
+    isc_start_transaction(Status, &tr, 1, &Db, write ? sizeof writeTpb : sizeof readTpb,
+                          write ? writeTpb : readTpb);
     Check();
     isc_stmt_handle stmt = 0;
     isc_dsql_allocate_statement(Status, &Db, &stmt);
@@ -110,7 +111,8 @@ struct TRaw {
       while (isc_dsql_fetch(Status, &stmt, 3, out) == 0) {
         std::vector<std::string> row;
         row.reserve(out->sqld);
-        for (int i = 0; i < out->sqld; ++i) row.emplace_back(buffers[i].data(), std::size_t(out->sqlvar[i].sqllen));
+        for (int i = 0; i < out->sqld; ++i)
+          row.emplace_back(buffers[i].data(), std::size_t(out->sqlvar[i].sqllen));
         rows.push_back(std::move(row));
       }
     }
@@ -127,12 +129,13 @@ std::string Fill(int rows) {
   std::string sql;
   for (int i = 0; i < rows; ++i) {
     char line[400];
-    std::snprintf(line, sizeof line,
-                  "INSERT INTO CUPOM_IMPRESSORAS (MODELO, PORTA, SERIE, SERIE_INT, VIAS, LOJA, ECF, MARCA, tipo, "
-                  "MODELO_ECF, VERSAO_SB, DATA_SB, HORA_SB, BAIXADA, COD_NACIONAL, CHAVE) VALUES ('ecfBematech', "
-                  "'COM%d', 'BE%018d', '%04d', 1, '%04d', '%03d', 'BEMATECH', 'ECF-IF', 'MP-4000 TH FI', "
-                  "'01.00.02', '2019-03-12', '10:42:15', 'N', '031801', '5GHJKLMNBVCXZASDFGHJKLQWERTYUIOP');\n",
-                  i % 9 + 1, i, (i * 7919) % 10000, i / 100, i % 100);
+    std::snprintf(
+        line, sizeof line,
+        "INSERT INTO CUPOM_IMPRESSORAS (MODELO, PORTA, SERIE, SERIE_INT, VIAS, LOJA, ECF, MARCA, tipo, "
+        "MODELO_ECF, VERSAO_SB, DATA_SB, HORA_SB, BAIXADA, COD_NACIONAL, CHAVE) VALUES ('ecfBematech', "
+        "'COM%d', 'BE%018d', '%04d', 1, '%04d', '%03d', 'BEMATECH', 'ECF-IF', 'MP-4000 TH FI', "
+        "'01.00.02', '2019-03-12', '10:42:15', 'N', '031801', '5GHJKLMNBVCXZASDFGHJKLQWERTYUIOP');\n",
+        i % 9 + 1, i, (i * 7919) % 10000, i / 100, i % 100);
     sql += line;
   }
   return sql;
@@ -168,18 +171,21 @@ int main() {
   const std::string wantedSerie = "be000000000000004242";
   const double locateOurs = MedianMs([&] {
     table.First();
-    table.Locate("SERIE;LOJA;ECF", {wantedSerie, std::string("0042"), std::string("042")}, {.CaseInsensitive = true});
+    table.Locate("SERIE;LOJA;ECF", {wantedSerie, std::string("0042"), std::string("042")},
+                 {.CaseInsensitive = true});
   });
   const double locateFloor = MedianMs([&] {
-    raw.Run("SELECT RDB$DB_KEY FROM CUPOM_IMPRESSORAS WHERE UPPER(SERIE) = UPPER(?) AND UPPER(LOJA) = UPPER(?) "
-            "AND UPPER(ECF) = UPPER(?)",
-            {wantedSerie, "0042", "042"}, false);
+    raw.Run(
+        "SELECT RDB$DB_KEY FROM CUPOM_IMPRESSORAS WHERE UPPER(SERIE) = UPPER(?) AND UPPER(LOJA) = UPPER(?) "
+        "AND UPPER(ECF) = UPPER(?)",
+        {wantedSerie, "0042", "042"}, false);
   });
   Report("locate SERIE;LOJA;ECF ignoring case (goal < 5 ms)", locateOurs, locateFloor);
 
   int round = 0;
   const double editOurs = MedianMs([&] {
-    table.Locate("SERIE;LOJA;ECF", {wantedSerie, std::string("0042"), std::string("042")}, {.CaseInsensitive = true});
+    table.Locate("SERIE;LOJA;ECF", {wantedSerie, std::string("0042"), std::string("042")},
+                 {.CaseInsensitive = true});
     table.Edit();
     table.FieldByName("VERSAO_SB").SetAsString("01.00." + std::to_string(++round % 100));
     table.Post();
@@ -194,8 +200,9 @@ int main() {
 
   TQuery count("QueCon");
   count.DatabaseName = "DLLSISTEMA";
-  count.SQL.Add("select count(*) ct from cupom_impressoras where serie_int=:SERIE_INT and not "
-                "(serie=:SERIE and loja=:LOJA and ecf=:ECF)");
+  count.SQL.Add(
+      "select count(*) ct from cupom_impressoras where serie_int=:SERIE_INT and not "
+      "(serie=:SERIE and loja=:LOJA and ecf=:ECF)");
   const double countOurs = MedianMs([&] {
     count.ParamByName("SERIE_INT").SetAsString("0042");
     count.ParamByName("SERIE").SetAsString("BE000000000000004242");
@@ -206,8 +213,9 @@ int main() {
     count.Close();
   });
   const double countFloor = MedianMs([&] {
-    raw.Run("select count(*) ct from cupom_impressoras where serie_int=? and not (serie=? and loja=? and ecf=?)",
-            {"0042", "BE000000000000004242", "0042", "042"}, false);
+    raw.Run(
+        "select count(*) ct from cupom_impressoras where serie_int=? and not (serie=? and loja=? and ecf=?)",
+        {"0042", "BE000000000000004242", "0042", "042"}, false);
   });
   Report("configuration-number count query", countOurs, countFloor);
 
@@ -216,6 +224,7 @@ int main() {
   const auto before = mallinfo2().uordblks;
   table.Open();
   const auto after = mallinfo2().uordblks;
-  std::printf("\nmemory held by the 10,000 open rows: %.1f MB (goal < 20 MB)\n", double(after - before) / 1e6);
+  std::printf("\nmemory held by the 10,000 open rows: %.1f MB (goal < 20 MB)\n",
+              double(after - before) / 1e6);
   return 0;
 }

@@ -69,8 +69,9 @@ bool TDados::FieldExists(const std::string& fieldName, const std::string& tableN
   QUECON2.DatabaseName = Database1.DatabaseName();
   QUECON2.SQL.Clear();
   // The names go in as parameters: they are values, never statement text.
-  QUECON2.SQL.Add("SELECT COUNT(*) CT FROM RDB$RELATION_FIELDS where RDB$FIELD_NAME=:FIELD_NAME"
-                  " AND RDB$RELATION_NAME=:TABLE_NAME");
+  QUECON2.SQL.Add(
+      "SELECT COUNT(*) CT FROM RDB$RELATION_FIELDS where RDB$FIELD_NAME=:FIELD_NAME"
+      " AND RDB$RELATION_NAME=:TABLE_NAME");
   QUECON2.ParamByName("FIELD_NAME").SetAsString(UpperCp1252(fieldName));
   QUECON2.ParamByName("TABLE_NAME").SetAsString(UpperCp1252(tableName));
   QUECON2.Open();
@@ -79,7 +80,9 @@ bool TDados::FieldExists(const std::string& fieldName, const std::string& tableN
   return count > 0;
 }
 
-void TDados::ShowDatabaseError(const std::string& text) { FMessages.ShowMessage(DatabaseErrorMessage(text)); }
+void TDados::ShowDatabaseError(const std::string& text) {
+  FMessages.ShowMessage(DatabaseErrorMessage(text));
+}
 
 void TDados::AgenteDeleteError(TDataSet&, EDatabaseError& error, TDataAction& action) {
   ShowDatabaseError(error.what());

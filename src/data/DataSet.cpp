@@ -99,13 +99,17 @@ void TDataSet::Notify(const std::function<void(IDataSetObserver&)>& call) {
   for (auto* observer : observers) call(*observer);
 }
 
-void TDataSet::AddObserver(IDataSetObserver* observer) { FObservers.push_back(observer); }
+void TDataSet::AddObserver(IDataSetObserver* observer) {
+  FObservers.push_back(observer);
+}
 
 void TDataSet::RemoveObserver(IDataSetObserver* observer) {
   FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
 }
 
-int TDataSet::RecNo() const { return FCurrent < 0 ? 0 : FCurrent + 1; }
+int TDataSet::RecNo() const {
+  return FCurrent < 0 ? 0 : FCurrent + 1;
+}
 
 void TDataSet::SetRecNo(int recNo) {
   CheckActive();
@@ -153,7 +157,8 @@ void TDataSet::Prior() {
   }
 }
 
-bool TDataSet::Locate(const std::string& fieldNames, const std::vector<TValue>& values, TLocateOptions options) {
+bool TDataSet::Locate(const std::string& fieldNames, const std::vector<TValue>& values,
+                      TLocateOptions options) {
   CheckActive();
   CheckBrowseMode();
   const auto names = SplitFieldNames(fieldNames);
@@ -294,10 +299,13 @@ TField& TDataSet::FieldByName(const std::string& name) {
   throw EDatabaseError(Name + std::string(": campo '"_cp) + name + "' não encontrado"_cp);
 }
 
-const TValue& TDataSet::RowValue(int row, int fieldIndex) const { return FRows.at(row).Values.at(fieldIndex); }
+const TValue& TDataSet::RowValue(int row, int fieldIndex) const {
+  return FRows.at(row).Values.at(fieldIndex);
+}
 
 const TValue& TDataSet::CurrentValue(int fieldIndex) const {
-  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert) return FEditRow.Values[fieldIndex];
+  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
+    return FEditRow.Values[fieldIndex];
   if (FCurrent < 0) return KNull;
   return FRows[FCurrent].Values[fieldIndex];
 }

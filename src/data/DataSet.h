@@ -48,7 +48,8 @@ class TDataSet {
   std::string DatabaseName;
 
   // Events, named as the suite's windows know them.
-  TNotifyEvent BeforeOpen, AfterOpen, OnNewRecord, BeforeEdit, BeforePost, AfterPost, BeforeDelete, AfterDelete;
+  TNotifyEvent BeforeOpen, AfterOpen, OnNewRecord, BeforeEdit, BeforePost, AfterPost, BeforeDelete,
+      AfterDelete;
   TErrorEvent OnEditError, OnPostError, OnDeleteError;
 
   void Open();
@@ -112,7 +113,10 @@ class TDataSet {
   virtual TRow InternalPost(bool inserting) = 0;
   virtual void InternalDelete(const TRow& row) = 0;
   /// Where a newly posted row goes among FRows.
-  virtual std::size_t InsertPosition(const TRow& row) const { (void)row; return FRows.size(); }
+  virtual std::size_t InsertPosition(const TRow& row) const {
+    (void)row;
+    return FRows.size();
+  }
 
   TDatabase& Database() const;
   void SetFields(const std::vector<TFieldDef>& defs);

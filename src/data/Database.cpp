@@ -24,8 +24,9 @@ std::string Upper(std::string text) {
 /// names the lock or the file, not the situation; say it plainly.
 [[noreturn]] void RethrowConnectError(const EDatabaseError& error, const std::string& alias) {
   const std::string text = error.what();
-  const bool inUse = text.find("already opened") != std::string::npos ||
-                     (text.find("I/O error") != std::string::npos && text.find("\"lock\"") != std::string::npos);
+  const bool inUse =
+      text.find("already opened") != std::string::npos ||
+      (text.find("I/O error") != std::string::npos && text.find("\"lock\"") != std::string::npos);
   if (inUse)
     throw EDatabaseError(std::string("O banco de dados \""_cp) + alias +
                              std::string("\" está em uso por outro programa.\n"_cp) + text,
@@ -34,7 +35,9 @@ std::string Upper(std::string text) {
 }
 }  // namespace
 
-TDatabase::TDatabase(const std::string& databaseName) { SetDatabaseName(databaseName); }
+TDatabase::TDatabase(const std::string& databaseName) {
+  SetDatabaseName(databaseName);
+}
 
 TDatabase::~TDatabase() {
   auto& registry = Registry();
@@ -59,7 +62,8 @@ TDatabase* TDatabase::Find(const std::string& databaseName) {
 std::string TDatabase::ParamValue(const std::string& name) const {
   for (const auto& line : Params) {
     const auto equals = line.find('=');
-    if (equals != std::string::npos && Upper(line.substr(0, equals)) == Upper(name)) return line.substr(equals + 1);
+    if (equals != std::string::npos && Upper(line.substr(0, equals)) == Upper(name))
+      return line.substr(equals + 1);
   }
   return {};
 }
@@ -67,7 +71,8 @@ std::string TDatabase::ParamValue(const std::string& name) const {
 void TDatabase::Open() {
   if (Connected()) return;
   try {
-    FAttachment = std::make_unique<fb::TAttachment>(FAliasName, ParamValue("USER NAME"), ParamValue("PASSWORD"));
+    FAttachment =
+        std::make_unique<fb::TAttachment>(FAliasName, ParamValue("USER NAME"), ParamValue("PASSWORD"));
   } catch (const EDatabaseError& error) {
     RethrowConnectError(error, FAliasName);
   }
@@ -82,7 +87,9 @@ void TDatabase::Open() {
   }
 }
 
-void TDatabase::Close() { FAttachment.reset(); }
+void TDatabase::Close() {
+  FAttachment.reset();
+}
 
 fb::TAttachment& TDatabase::Attachment() {
   Open();

@@ -87,9 +87,12 @@ tm ToTm(const TDateTime& d) {
 
 std::int64_t ReadScaledInteger(const XSQLVAR& var) {
   switch (var.sqltype & ~1) {
-    case SQL_SHORT: return *reinterpret_cast<const ISC_SHORT*>(var.sqldata);
-    case SQL_LONG: return *reinterpret_cast<const ISC_LONG*>(var.sqldata);
-    default: return *reinterpret_cast<const ISC_INT64*>(var.sqldata);
+    case SQL_SHORT:
+      return *reinterpret_cast<const ISC_SHORT*>(var.sqldata);
+    case SQL_LONG:
+      return *reinterpret_cast<const ISC_LONG*>(var.sqldata);
+    default:
+      return *reinterpret_cast<const ISC_INT64*>(var.sqldata);
   }
 }
 
@@ -103,7 +106,8 @@ void PrepareEngineLockFolder() {
   // the same for every program of the project.
   const char* standard = "/tmp/firebird";
   struct stat info {};
-  const bool usable = stat(standard, &info) == 0 ? access(standard, W_OK | X_OK) == 0 : access("/tmp", W_OK) == 0;
+  const bool usable =
+      stat(standard, &info) == 0 ? access(standard, W_OK | X_OK) == 0 : access("/tmp", W_OK) == 0;
   if (usable) return;
   const char* runtime = std::getenv("XDG_RUNTIME_DIR");
   const std::filesystem::path base = runtime && *runtime ? runtime : "/tmp";
@@ -141,8 +145,17 @@ TAttachment::~TAttachment() {
 TTransaction::TTransaction(TAttachment& attachment, TTransactionKind kind) : FAttachment(attachment) {
   static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                  isc_tpb_nowait};
-  static const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
-                                  isc_tpb_wait, isc_tpb_lock_timeout, 4, KLockTimeoutSeconds, 0, 0, 0};
+  static const char writeTpb[] = {isc_tpb_version3,
+                                  isc_tpb_write,
+                                  isc_tpb_read_committed,
+                                  isc_tpb_rec_version,
+                                  isc_tpb_wait,
+                                  isc_tpb_lock_timeout,
+                                  4,
+                                  KLockTimeoutSeconds,
+                                  0,
+                                  0,
+                                  0};
   const bool write = kind == TTransactionKind::tkWrite;
   ISC_STATUS_ARRAY status;
   isc_start_transaction(status, &FHandle, 1, &attachment.Handle(),
@@ -175,7 +188,7 @@ struct TStatement::TImpl {
   std::vector<std::vector<char>> InBuffers;
   std::vector<short> InNulls;
   int StatementType = 0;
-  bool Singleton = false;     // EXECUTE PROCEDURE, INSERT ... RETURNING: one row, no cursor
+  bool Singleton = false;  // EXECUTE PROCEDURE, INSERT ... RETURNING: one row, no cursor
   bool SingletonPending = false;
 
   explicit TImpl(TTransaction& transaction) : Transaction(transaction) {}
@@ -323,10 +336,13 @@ TValue TStatement::TImpl::ReadColumn(std::size_t index) {
       if (var.sqlscale >= 0) return raw;
       return static_cast<double>(raw) / std::pow(10.0, -var.sqlscale);
     }
-    case SQL_FLOAT: return static_cast<double>(*reinterpret_cast<const float*>(data));
+    case SQL_FLOAT:
+      return static_cast<double>(*reinterpret_cast<const float*>(data));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return *reinterpret_cast<const double*>(data);
-    case SQL_BOOLEAN: return static_cast<std::int64_t>(*data != 0);
+    case SQL_D_FLOAT:
+      return *reinterpret_cast<const double*>(data);
+    case SQL_BOOLEAN:
+      return static_cast<std::int64_t>(*data != 0);
     case SQL_TIMESTAMP: {
       const auto* stamp = reinterpret_cast<const ISC_TIMESTAMP*>(data);
       tm t{};
@@ -346,8 +362,10 @@ TValue TStatement::TImpl::ReadColumn(std::size_t index) {
       result.Year = 1899, result.Month = 12, result.Day = 30;
       return result;
     }
-    case SQL_BLOB: return ReadBlob(*reinterpret_cast<const ISC_QUAD*>(data));
-    default: throw EDatabaseError("Tipo de coluna não suportado: " + Columns[index].Name);
+    case SQL_BLOB:
+      return ReadBlob(*reinterpret_cast<const ISC_QUAD*>(data));
+    default:
+      throw EDatabaseError("Tipo de coluna não suportado: " + Columns[index].Name);
   }
 }
 
@@ -355,7 +373,8 @@ std::string TStatement::TImpl::ReadBlob(const ISC_QUAD& id) {
   ISC_STATUS_ARRAY status;
   isc_blob_handle blob = 0;
   ISC_QUAD blobId = id;
-  isc_open_blob2(status, &Transaction.Attachment().Handle(), &Transaction.Handle(), &blob, &blobId, 0, nullptr);
+  isc_open_blob2(status, &Transaction.Attachment().Handle(), &Transaction.Handle(), &blob, &blobId, 0,
+                 nullptr);
   Check(status);
   std::string text;
   char segment[32768];
@@ -402,9 +421,13 @@ TStatement::~TStatement() {
   if (FImpl->Handle) isc_dsql_free_statement(status, &FImpl->Handle, DSQL_drop);
 }
 
-const std::vector<TColumnInfo>& TStatement::Columns() const { return FImpl->Columns; }
+const std::vector<TColumnInfo>& TStatement::Columns() const {
+  return FImpl->Columns;
+}
 
-std::size_t TStatement::ParamCount() const { return static_cast<std::size_t>(FImpl->In.Data->sqld); }
+std::size_t TStatement::ParamCount() const {
+  return static_cast<std::size_t>(FImpl->In.Data->sqld);
+}
 
 void TStatement::Execute(const std::vector<TValue>& params) {
   auto& impl = *FImpl;

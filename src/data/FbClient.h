@@ -18,7 +18,7 @@ void PrepareEngineLockFolder();
 struct TColumnInfo {
   std::string Name;  // alias of the column as the statement returns it
   TFieldType Type = TFieldType::ftString;
-  int Size = 0;      // characters, for text columns
+  int Size = 0;  // characters, for text columns
   bool Nullable = true;
 };
 

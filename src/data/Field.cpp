@@ -53,19 +53,26 @@ TDateTime ParseDateTime(const std::string& text) {
   TDateTime d;
   const std::string t = Trimmed(text);
   int consumed = 0;
-  const int fields = std::sscanf(t.c_str(), "%d/%d/%d%n %d:%d:%d", &d.Day, &d.Month, &d.Year, &consumed, &d.Hour,
-                                 &d.Minute, &d.Second);
-  const bool valid = fields >= 3 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 && d.Day <= 31 && d.Hour >= 0 &&
-                     d.Hour < 24 && d.Minute >= 0 && d.Minute < 60 && d.Second >= 0 && d.Second < 60;
+  const int fields = std::sscanf(t.c_str(), "%d/%d/%d%n %d:%d:%d", &d.Day, &d.Month, &d.Year, &consumed,
+                                 &d.Hour, &d.Minute, &d.Second);
+  const bool valid = fields >= 3 && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 && d.Day <= 31 &&
+                     d.Hour >= 0 && d.Hour < 24 && d.Minute >= 0 && d.Minute < 60 && d.Second >= 0 &&
+                     d.Second < 60;
   if (!valid) InvalidValue(text, "de data");
   return d;
 }
 
 }  // namespace
 
-const TValue& TField::Value() const { return FDataSet->CurrentValue(FIndex); }
-bool TField::IsNull() const { return pdvconf::IsNull(Value()); }
-std::string TField::AsString() const { return ValueToString(Value()); }
+const TValue& TField::Value() const {
+  return FDataSet->CurrentValue(FIndex);
+}
+bool TField::IsNull() const {
+  return pdvconf::IsNull(Value());
+}
+std::string TField::AsString() const {
+  return ValueToString(Value());
+}
 
 std::int64_t TField::AsInteger() const {
   const TValue& v = Value();
@@ -98,12 +105,16 @@ void TField::SetValue(TValue value) {
         if (!std::holds_alternative<std::string>(value)) value = ValueToString(value);
         break;
       case TFieldType::ftInteger:
-        if (const auto* text = std::get_if<std::string>(&value)) value = ParseInteger(*text);
-        else if (const auto* real = std::get_if<double>(&value)) value = static_cast<std::int64_t>(std::llround(*real));
+        if (const auto* text = std::get_if<std::string>(&value))
+          value = ParseInteger(*text);
+        else if (const auto* real = std::get_if<double>(&value))
+          value = static_cast<std::int64_t>(std::llround(*real));
         break;
       case TFieldType::ftFloat:
-        if (const auto* text = std::get_if<std::string>(&value)) value = ParseReal(*text);
-        else if (const auto* whole = std::get_if<std::int64_t>(&value)) value = static_cast<double>(*whole);
+        if (const auto* text = std::get_if<std::string>(&value))
+          value = ParseReal(*text);
+        else if (const auto* whole = std::get_if<std::int64_t>(&value))
+          value = static_cast<double>(*whole);
         break;
       case TFieldType::ftDateTime:
         if (const auto* text = std::get_if<std::string>(&value)) value = ParseDateTime(*text);

@@ -20,7 +20,8 @@ struct TFieldDef {
 
 class TField {
  public:
-  TField(TDataSet& dataSet, int index, TFieldDef def) : FDataSet(&dataSet), FIndex(index), FDef(std::move(def)) {}
+  TField(TDataSet& dataSet, int index, TFieldDef def)
+      : FDataSet(&dataSet), FIndex(index), FDef(std::move(def)) {}
 
   const std::string& FieldName() const { return FDef.Name; }
   TFieldType DataType() const { return FDef.Type; }

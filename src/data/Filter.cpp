@@ -12,9 +12,9 @@ namespace pdvconf {
 struct TFilterExpression::TNode {
   enum TKind { nkOr, nkAnd, nkNot, nkCompare } Kind;
   std::vector<std::unique_ptr<TNode>> Children;
-  std::string Column;     // nkCompare
-  std::string Operator;   // nkCompare
-  TValue Constant;        // nkCompare
+  std::string Column;    // nkCompare
+  std::string Operator;  // nkCompare
+  TValue Constant;       // nkCompare
 };
 
 namespace {
@@ -47,14 +47,15 @@ class TParser {
     const std::string w(word);
     if (UpperCp1252(FText.substr(FPos, w.size())) != w) return false;
     const std::size_t after = FPos + w.size();
-    if (after < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[after])) || FText[after] == '_'))
+    if (after < FText.size() &&
+        (std::isalnum(static_cast<unsigned char>(FText[after])) || FText[after] == '_'))
       return false;
     FPos = after;
     return true;
   }
 
-  std::unique_ptr<TNode> Join(TNode::TKind kind, std::unique_ptr<TNode> first, std::unique_ptr<TNode> (TParser::*next)(),
-                              const char* word) {
+  std::unique_ptr<TNode> Join(TNode::TKind kind, std::unique_ptr<TNode> first,
+                              std::unique_ptr<TNode> (TParser::*next)(), const char* word) {
     if (!Keyword(word)) return first;
     auto node = std::make_unique<TNode>(TNode{kind, {}, {}, {}, {}});
     node->Children.push_back(std::move(first));
@@ -88,8 +89,8 @@ class TParser {
     auto node = std::make_unique<TNode>(TNode{TNode::nkCompare, {}, {}, {}, {}});
     SkipBlanks();
     const std::size_t start = FPos;
-    while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '_' ||
-                                   FText[FPos] == '$'))
+    while (FPos < FText.size() && (std::isalnum(static_cast<unsigned char>(FText[FPos])) ||
+                                   FText[FPos] == '_' || FText[FPos] == '$'))
       ++FPos;
     if (FPos == start) Fail("falta o nome de um campo");
     node->Column = FText.substr(start, FPos - start);
@@ -127,8 +128,8 @@ class TParser {
       }
     }
     const std::size_t start = FPos;
-    while (FPos < FText.size() && (std::isdigit(static_cast<unsigned char>(FText[FPos])) || FText[FPos] == '.' ||
-                                   FText[FPos] == '-'))
+    while (FPos < FText.size() && (std::isdigit(static_cast<unsigned char>(FText[FPos])) ||
+                                   FText[FPos] == '.' || FText[FPos] == '-'))
       ++FPos;
     if (FPos == start) Fail("falta um valor");
     const std::string number = FText.substr(start, FPos - start);
@@ -154,12 +155,13 @@ bool Evaluate(const TNode& node, const TFilterExpression::TLookup& lookup) {
       for (const auto& child : node.Children)
         if (!Evaluate(*child, lookup)) return false;
       return true;
-    case TNode::nkNot: return !Evaluate(*node.Children[0], lookup);
-    case TNode::nkCompare: break;
+    case TNode::nkNot:
+      return !Evaluate(*node.Children[0], lookup);
+    case TNode::nkCompare:
+      break;
   }
   const TValue* value = lookup(node.Column);
-  if (!value)
-    throw EDatabaseError(std::string("Filtro: campo '"_cp) + node.Column + "' não encontrado"_cp);
+  if (!value) throw EDatabaseError(std::string("Filtro: campo '"_cp) + node.Column + "' não encontrado"_cp);
   if (IsNull(node.Constant) || IsNull(*value)) {
     const bool same = IsNull(node.Constant) == IsNull(*value);
     return node.Operator == "=" ? same : node.Operator == "<>" ? !same : false;
@@ -168,8 +170,12 @@ bool Evaluate(const TNode& node, const TFilterExpression::TLookup& lookup) {
                         ? CompareValues(TValue(ValueToString(*value)), node.Constant)
                         : CompareValues(*value, node.Constant);
   const std::string& op = node.Operator;
-  return op == "=" ? order == 0 : op == "<>" ? order != 0 : op == "<" ? order < 0 : op == ">" ? order > 0
-       : op == "<=" ? order <= 0 : order >= 0;
+  return op == "="    ? order == 0
+         : op == "<>" ? order != 0
+         : op == "<"  ? order < 0
+         : op == ">"  ? order > 0
+         : op == "<=" ? order <= 0
+                      : order >= 0;
 }
 
 }  // namespace
@@ -179,6 +185,8 @@ TFilterExpression::~TFilterExpression() = default;
 TFilterExpression::TFilterExpression(TFilterExpression&&) noexcept = default;
 TFilterExpression& TFilterExpression::operator=(TFilterExpression&&) noexcept = default;
 
-bool TFilterExpression::Matches(const TLookup& lookup) const { return Evaluate(*FRoot, lookup); }
+bool TFilterExpression::Matches(const TLookup& lookup) const {
+  return Evaluate(*FRoot, lookup);
+}
 
 }  // namespace pdvconf

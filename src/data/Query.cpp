@@ -41,7 +41,8 @@ void TQuery::Parse() {
     } else if (c == ':' && i + 1 < text.size() &&
                (std::isalpha(static_cast<unsigned char>(text[i + 1])) || text[i + 1] == '_')) {
       std::size_t end = i + 1;
-      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_')) ++end;
+      while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+        ++end;
       params.push_back({text.substr(i + 1, end - i - 1), {}});
       statement += '?';
       i = end;
@@ -96,7 +97,8 @@ void TQuery::InternalOpen() {
   fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkRead);
   fb::TStatement statement(transaction, FStatementText);
   std::vector<TFieldDef> defs;
-  for (const auto& column : statement.Columns()) defs.push_back({column.Name, column.Type, column.Size, false});
+  for (const auto& column : statement.Columns())
+    defs.push_back({column.Name, column.Type, column.Size, false});
   SetFields(defs);
   statement.Execute(values);
   FRows.clear();

@@ -72,7 +72,8 @@ void TTable::InternalOpen() {
   // columns are checked against what it describes before any row is fetched.
   std::string sql = "SELECT T.RDB$DB_KEY, T.RDB$RECORD_VERSION, T.* FROM " + table + " T";
   const auto order = SplitFieldNames(IndexFieldNames);
-  for (std::size_t i = 0; i < order.size(); ++i) sql += (i == 0 ? " ORDER BY " : ", ") + CheckedIdentifier(order[i]);
+  for (std::size_t i = 0; i < order.size(); ++i)
+    sql += (i == 0 ? " ORDER BY " : ", ") + CheckedIdentifier(order[i]);
   fb::TStatement statement(transaction, sql);
   const auto& columns = statement.Columns();
 
@@ -109,15 +110,16 @@ void TTable::InternalOpen() {
 }
 
 TDataSet::TRow TTable::ReadBack(TWriteContext& context, const std::string& dbKey) {
-  fb::TStatement select(context.Transaction,
-                        "SELECT " + SelectList() + " FROM " + CheckedIdentifier(TableName) + " WHERE RDB$DB_KEY = ?");
+  fb::TStatement select(context.Transaction, "SELECT " + SelectList() + " FROM " +
+                                                 CheckedIdentifier(TableName) + " WHERE RDB$DB_KEY = ?");
   select.Execute({dbKey});
   std::vector<TValue> fetched;
   if (!select.Fetch(fetched)) throw EDatabaseError(KRecordChangedByAnotherUser);
   TRow row;
   row.DbKey = std::get<std::string>(fetched[0]);
   row.Version = std::get<std::int64_t>(fetched[1]);
-  row.Values.assign(std::make_move_iterator(fetched.begin() + KKeyColumns), std::make_move_iterator(fetched.end()));
+  row.Values.assign(std::make_move_iterator(fetched.begin() + KKeyColumns),
+                    std::make_move_iterator(fetched.end()));
   return row;
 }
 
@@ -153,7 +155,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
     std::string assignments;
     for (std::size_t i = 0; i < names.size(); ++i) assignments += (i ? ", " : "") + names[i] + " = ?";
     fb::TStatement update(context.Transaction, "UPDATE " + table + " SET " + assignments +
-                                                    " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
+                                                   " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
     values.push_back(FEditRow.DbKey);
     values.push_back(FEditRow.Version);
     update.Execute(values);

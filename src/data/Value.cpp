@@ -18,8 +18,8 @@ std::string ValueToString(const TValue& v) {
     if (stamp->IsMidnight())
       std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", stamp->Day, stamp->Month, stamp->Year);
     else
-      std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", stamp->Day, stamp->Month, stamp->Year,
-                    stamp->Hour, stamp->Minute, stamp->Second);
+      std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", stamp->Day, stamp->Month,
+                    stamp->Year, stamp->Hour, stamp->Minute, stamp->Second);
     return buffer;
   }
   return {};
@@ -34,7 +34,8 @@ int CompareValues(const TValue& a, const TValue& b) {
     if (std::holds_alternative<std::int64_t>(a) && std::holds_alternative<std::int64_t>(b))
       return sign(std::get<std::int64_t>(a), std::get<std::int64_t>(b));
     auto real = [](const TValue& v) {
-      return std::holds_alternative<double>(v) ? std::get<double>(v) : static_cast<double>(std::get<std::int64_t>(v));
+      return std::holds_alternative<double>(v) ? std::get<double>(v)
+                                               : static_cast<double>(std::get<std::int64_t>(v));
     };
     return sign(real(a), real(b));
   }

@@ -14,7 +14,9 @@ using TValue = std::variant<std::monostate, std::string, std::int64_t, double, T
 
 enum class TFieldType { ftString, ftInteger, ftFloat, ftDateTime, ftMemo };
 
-inline bool IsNull(const TValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool IsNull(const TValue& v) {
+  return std::holds_alternative<std::monostate>(v);
+}
 
 /// The value as text: numbers in the C locale's form, dates as dd/mm/yyyy
 /// with hh:mm:ss when not midnight, null as the empty text.

@@ -31,11 +31,13 @@ std::string SysInfoContents() {
   std::string alias = KAlias;
   alias.resize(30, ' ');
   line1 += alias;
-  return line1 + "\r\n" + std::string("EMPRESA=BOA MESA\r\n") + "ESTACAO=CAIXA01\r\n" + KSharedFolder + "\r\n";
+  return line1 + "\r\n" + std::string("EMPRESA=BOA MESA\r\n") + "ESTACAO=CAIXA01\r\n" + KSharedFolder +
+         "\r\n";
 }
 
 std::string RequirementContents() {
-  return std::string("REQUISITO IX - ANEXO 10\r\nRelação dos arquivos executáveis do PAF-ECF e seus códigos MD5.\r\n"_cp) +
+  return std::string(
+             "REQUISITO IX - ANEXO 10\r\nRelação dos arquivos executáveis do PAF-ECF e seus códigos MD5.\r\n"_cp) +
          "pdvconf.exe\r\npdv.exe\r\n";
 }
 

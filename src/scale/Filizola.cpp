@@ -20,7 +20,9 @@ double TBalancaFilizola::LePeso(std::int32_t TempoLimite) {
   return PedidosRepetidos(std::string_view(&KENQ, 1), TempoLimite);
 }
 
-void TBalancaFilizola::LeSerial(std::int32_t TempoLimite) { LePacote(TempoLimite, &Converte); }
+void TBalancaFilizola::LeSerial(std::int32_t TempoLimite) {
+  LePacote(TempoLimite, &Converte);
+}
 
 double TBalancaFilizola::Converte(std::string_view Resposta) {
   std::string_view frame = Resposta;

@@ -19,7 +19,9 @@ double TBalancaToledo::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
 }
 
-void TBalancaToledo::LeSerial(std::int32_t TempoLimite) { LePacote(TempoLimite, &Converte); }
+void TBalancaToledo::LeSerial(std::int32_t TempoLimite) {
+  LePacote(TempoLimite, &Converte);
+}
 
 double TBalancaToledo::Converte(std::string_view Resposta) {
   int divisor = 1000;

@@ -21,7 +21,9 @@ double TBalancaUrano::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite, false);
 }
 
-void TBalancaUrano::LeSerial(std::int32_t TempoLimite) { LePacote(TempoLimite, &Converte); }
+void TBalancaUrano::LeSerial(std::int32_t TempoLimite) {
+  LePacote(TempoLimite, &Converte);
+}
 
 double TBalancaUrano::Converte(std::string_view Resposta) {
   std::string s(Resposta);

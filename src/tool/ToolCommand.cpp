@@ -20,7 +20,8 @@ void PrintGeneralHelp(std::ostream& out) {
   std::size_t width = 0;
   for (const auto& command : ToolCommands()) width = std::max(width, command.Name.size());
   for (const auto& command : ToolCommands())
-    out << "  " << command.Name << std::string(width - command.Name.size() + 2, ' ') << command.Summary << "\n";
+    out << "  " << command.Name << std::string(width - command.Name.size() + 2, ' ') << command.Summary
+        << "\n";
   out << "\nUse \"pdvconf-tool COMANDO --help\" para a ajuda de cada comando.\n";
 }
 }  // namespace
@@ -31,7 +32,9 @@ TToolCommandRegistrar::TToolCommandRegistrar(TToolCommand command) {
   std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
 }
 
-const std::vector<TToolCommand>& ToolCommands() { return Registry(); }
+const std::vector<TToolCommand>& ToolCommands() {
+  return Registry();
+}
 
 bool WantsHelp(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(), [](const auto& a) { return a == "--help" || a == "-h"; });

@@ -6,10 +6,10 @@
 #include "auxfiles/StationRecord.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "util/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
+#include "util/MessageRecorder.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
 

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "DataFixture.h"
 #include "data/DataModule.h"
 #include "data/FbClient.h"
-#include "DataFixture.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
@@ -19,7 +19,8 @@ namespace {
 class ConcurrencyTest : public DataFixture {
  protected:
   ConcurrencyTest()
-      : DataFixture("INSERT INTO CUPOM_IMPRESSORAS (SERIE, SERIE_INT, LOJA, ECF) VALUES ('S1', '0001', '1', '1');") {
+      : DataFixture(
+            "INSERT INTO CUPOM_IMPRESSORAS (SERIE, SERIE_INT, LOJA, ECF) VALUES ('S1', '0001', '1', '1');") {
     Other.SetAliasName(Db.Alias());
     Other.Params = Connection.Params;
   }

@@ -4,19 +4,22 @@
 
 #include "data/Abort.h"
 #include "data/DataGrid.h"
-#include "util/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
+#include "util/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
 
 namespace {
-const char* KAgenteRow = "INSERT INTO AGENTE (NOME, IMPR_AUTO_PROD_CAD, LEITURA_MF_AUTO) VALUES ('LOJA', 'N', 'N');";
+const char* KAgenteRow =
+    "INSERT INTO AGENTE (NOME, IMPR_AUTO_PROD_CAD, LEITURA_MF_AUTO) VALUES ('LOJA', 'N', 'N');";
 
 /// The data module as start-up leaves it: the installation's alias set.
 struct TDataModuleHarness {
-  explicit TDataModuleHarness(const std::string& alias) : Module(Messages) { Module.Database1.SetAliasName(alias); }
+  explicit TDataModuleHarness(const std::string& alias) : Module(Messages) {
+    Module.Database1.SetAliasName(alias);
+  }
   TMessageRecorder Messages;
   TDados Module;
 };
@@ -53,8 +56,9 @@ TEST(DataModule, FirstConnectionAddsAuxCfopOnceAndThenAgenteOpens) {
 
 TEST(DataModule, AFailedUpgradeFailsTheOpeningAndIsTriedAgain) {
   TTestDatabase db;
-  db.Run("ALTER TABLE AGENTE ADD AUX_CFOP INTEGER; ALTER TABLE AGENTE DROP AUX_CFOP;"
-         "CREATE TABLE TRAVA (X INTEGER);");
+  db.Run(
+      "ALTER TABLE AGENTE ADD AUX_CFOP INTEGER; ALTER TABLE AGENTE DROP AUX_CFOP;"
+      "CREATE TABLE TRAVA (X INTEGER);");
   TDataModuleHarness harness(db.Alias());
   harness.Module.Database1.AfterConnect = [&](TDatabase& d) {
     harness.Module.Database1AfterConnect(d);

@@ -19,7 +19,8 @@ bool Matches(const std::string& filter, const std::map<std::string, TValue>& row
 
 TEST(Filter, ParameterPageFilterKeepsOnlyItsCodes) {
   const std::string filter =
-      "(ORDEM='2.55')OR(ORDEM='2.40')OR(ORDEM='2.42')OR(ORDEM='2.44')OR(ORDEM='2.46')OR(ORDEM='2.48')OR(ORDEM='3.25')";
+      "(ORDEM='2.55')OR(ORDEM='2.40')OR(ORDEM='2.42')OR(ORDEM='2.44')OR(ORDEM='2.46')OR(ORDEM='2.48')OR("
+      "ORDEM='3.25')";
   for (const char* kept : {"2.55", "2.40", "2.42", "3.25"})
     EXPECT_TRUE(Matches(filter, {{"ORDEM", std::string(kept)}})) << kept;
   for (const char* dropped : {"2.41", "2.4", "1.05", ""})
@@ -39,12 +40,13 @@ TEST_P(FilterCases, EvaluatesOnARow) {
   EXPECT_EQ(Matches(GetParam().Filter, row), GetParam().Expected) << GetParam().Filter;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Expressions, FilterCases,
-    testing::Values(TFilterCase{"NOME='O''Brien'", true}, TFilterCase{"NOME <> 'x' and VIAS >= 2", true},
-                    TFilterCase{"not (VIAS = 2)", false}, TFilterCase{"VIAS < 2 OR NOME = 'O''Brien'", true},
-                    TFilterCase{"VALOR = NULL", true}, TFilterCase{"VALOR = 'a'", false},
-                    TFilterCase{"VIAS > 1.5", true}));
+INSTANTIATE_TEST_SUITE_P(Expressions, FilterCases,
+                         testing::Values(TFilterCase{"NOME='O''Brien'", true},
+                                         TFilterCase{"NOME <> 'x' and VIAS >= 2", true},
+                                         TFilterCase{"not (VIAS = 2)", false},
+                                         TFilterCase{"VIAS < 2 OR NOME = 'O''Brien'", true},
+                                         TFilterCase{"VALOR = NULL", true}, TFilterCase{"VALOR = 'a'", false},
+                                         TFilterCase{"VIAS > 1.5", true}));
 
 TEST(Filter, MalformedTextOrUnknownColumnIsAClearError) {
   for (const char* bad : {"(ORDEM='2.55'", "ORDEM 'x'", "ORDEM='open", "OR", "ORDEM='a' junk"})

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "data/Query.h"
 #include "DataFixture.h"
+#include "data/Query.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
@@ -10,8 +10,10 @@ namespace {
 class QueryTest : public DataFixture {
  protected:
   QueryTest()
-      : DataFixture("INSERT INTO PARAMETROS_DIV2 (ORDEM, TIPO, PARAMETRO, VALOR) VALUES ('1.04', 'I', 'Casas', '3');"
-                    "INSERT INTO PARAMETROS_DIV2 (ORDEM, TIPO, PARAMETRO, VALOR) VALUES ('1.12', 'I', 'Tempo', NULL);") {
+      : DataFixture(
+            "INSERT INTO PARAMETROS_DIV2 (ORDEM, TIPO, PARAMETRO, VALOR) VALUES ('1.04', 'I', 'Casas', '3');"
+            "INSERT INTO PARAMETROS_DIV2 (ORDEM, TIPO, PARAMETRO, VALOR) VALUES ('1.12', 'I', 'Tempo', "
+            "NULL);") {
     Query.DatabaseName = "DLLSISTEMA";
   }
   TQuery Query{"quecon4"};

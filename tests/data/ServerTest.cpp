@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "data/DataModule.h"
-#include "util/MessageRecorder.h"
-#include "support/TestDatabase.h"
 #include "TcpRelay.h"
+#include "data/DataModule.h"
+#include "support/TestDatabase.h"
 #include "util/Cp1252.h"
+#include "util/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
@@ -82,7 +82,8 @@ TEST_F(ServerTest, AServerThatGoesAwayGivesAClearErrorAndWritesNothing) {
   TTcpRelay relay(3050);
   TMessageRecorder messages;
   TDados module(messages);
-  module.Database1.SetAliasName(Alias.substr(0, colon) + "/" + std::to_string(relay.Port()) + Alias.substr(colon));
+  module.Database1.SetAliasName(Alias.substr(0, colon) + "/" + std::to_string(relay.Port()) +
+                                Alias.substr(colon));
   TTable table("Table3");
   table.DatabaseName = "DLLSISTEMA";
   table.TableName = "PARAMETROS_DIV2";

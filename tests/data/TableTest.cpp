@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "DataFixture.h"
 #include "data/Abort.h"
 #include "data/DataSetObserver.h"
-#include "DataFixture.h"
 #include "util/Cp1252.h"
 
 using namespace pdvconf;
@@ -68,11 +68,13 @@ TEST_F(TableTest, AMissingDeclaredColumnOrTableFailsWithItsName) {
 TEST_F(TableTest, LocateFindsByOneOrSeveralColumnsIgnoringCaseWhenAsked) {
   auto table = PrinterTable();
   table->Open();
-  EXPECT_TRUE(table->Locate("SERIE;LOJA;ECF", {std::string("DA0002"), std::string("0001"), std::string("001")},
+  EXPECT_TRUE(table->Locate("SERIE;LOJA;ECF",
+                            {std::string("DA0002"), std::string("0001"), std::string("001")},
                             {.CaseInsensitive = true}));
   EXPECT_EQ(table->FieldByName("SERIE_INT").AsString(), "0001");
   table->Last();
-  EXPECT_FALSE(table->Locate("SERIE;LOJA;ECF", {std::string("DA0002"), std::string("0001"), std::string("001")}));
+  EXPECT_FALSE(
+      table->Locate("SERIE;LOJA;ECF", {std::string("DA0002"), std::string("0001"), std::string("001")}));
   EXPECT_EQ(table->FieldByName("SERIE_INT").AsString(), "0003");  // no move when nothing matches
   EXPECT_TRUE(table->Locate("VIAS", {std::int64_t{2}}));
   EXPECT_THROW(table->Locate("NADA", {std::string("x")}), EDatabaseError);
@@ -80,8 +82,9 @@ TEST_F(TableTest, LocateFindsByOneOrSeveralColumnsIgnoringCaseWhenAsked) {
 
 TEST_F(TableTest, EditAndPostReachExactlyTheRowThatWasRead) {
   // Rows have no key: two identical rows must stay apart.
-  Db.Run("INSERT INTO CUPOM_IMPRESSORAS (SERIE, SERIE_INT) VALUES ('TWIN', '0009');"
-         "INSERT INTO CUPOM_IMPRESSORAS (SERIE, SERIE_INT) VALUES ('TWIN', '0009');");
+  Db.Run(
+      "INSERT INTO CUPOM_IMPRESSORAS (SERIE, SERIE_INT) VALUES ('TWIN', '0009');"
+      "INSERT INTO CUPOM_IMPRESSORAS (SERIE, SERIE_INT) VALUES ('TWIN', '0009');");
   auto table = PrinterTable();
   table->Open();
   table->Last();
@@ -161,7 +164,7 @@ TEST_F(TableTest, AValueTooLongFailsWithTheDatabaseTextAndWritesNothing) {
     EXPECT_NE(std::string(error.what()).find("truncation"), std::string::npos) << error.what();
   }
   EXPECT_EQ(table->State(), TDataSetState::dsEdit);  // the row stays being edited
-  EXPECT_EQ(CountWhere("MARCA='BEMATECH'"), "0");     // and nothing of it was written
+  EXPECT_EQ(CountWhere("MARCA='BEMATECH'"), "0");    // and nothing of it was written
   EXPECT_THROW(table->FieldByName("VIAS").SetAsString("dois"), EDatabaseError);
 }
 
@@ -216,6 +219,7 @@ TEST_F(TableTest, ObserversFollowStateRowAndFieldChanges) {
   table->Edit();
   table->FieldByName("MARCA").SetAsString("X");
   table->Cancel();
-  EXPECT_EQ(log.Events, (std::vector<std::string>{"state1", "data", "row2", "state2", "MARCA", "state1", "row2"}));
+  EXPECT_EQ(log.Events,
+            (std::vector<std::string>{"state1", "data", "row2", "state2", "MARCA", "state1", "row2"}));
   table->RemoveObserver(&log);
 }

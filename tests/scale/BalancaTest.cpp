@@ -209,7 +209,9 @@ TEST_F(BalancaTest, TheEventMayReplaceTheDriverThatRaisedIt) {
   });
   FBalanca.Ativar();
   EXPECT_DOUBLE_EQ(FBalanca.LePeso(500), 2.5);
-  EXPECT_EQ(recebida, "\x02" "02500\x03");
+  EXPECT_EQ(recebida,
+            "\x02"
+            "02500\x03");
   EXPECT_EQ(FBalanca.Modelo(), balMagna);
   EXPECT_TRUE(FBalanca.Ativo());  // active before the reading, active after it
 }

@@ -21,7 +21,9 @@ TTestDatabase::~TTestDatabase() {
   }
 }
 
-void TTestDatabase::Run(const std::string& sql) const { RunSqlScript(FAlias, KUser, KPassword, sql); }
+void TTestDatabase::Run(const std::string& sql) const {
+  RunSqlScript(FAlias, KUser, KPassword, sql);
+}
 
 std::string ServerDatabase() {
   const char* server = std::getenv("PDVCONF_TEST_SERVER");

@@ -18,7 +18,9 @@ TEST(Cp1252, EveryByteRoundTripsThroughUtf8) {
 }
 
 TEST(Cp1252, UnmappableAndMalformedUtf8BecomeTheReplacement) {
-  EXPECT_EQ(Utf8ToCp1252("a\xE2\x82"), "a??");    // cut short
-  EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");   // a CJK ideograph
-  EXPECT_EQ(Utf8ToCp1252("\xFF" "b"), "?b");
+  EXPECT_EQ(Utf8ToCp1252("a\xE2\x82"), "a??");   // cut short
+  EXPECT_EQ(Utf8ToCp1252("\xE4\xB8\xAD"), "?");  // a CJK ideograph
+  EXPECT_EQ(Utf8ToCp1252("\xFF"
+                         "b"),
+            "?b");
 }

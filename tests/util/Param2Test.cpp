@@ -4,8 +4,8 @@
 
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "util/MessageRecorder.h"
 #include "support/TestDatabase.h"
+#include "util/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

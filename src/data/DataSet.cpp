@@ -198,7 +198,8 @@ void TDataSet::Edit() {
     return;
   }
   if (BeforeEdit) BeforeEdit(*this);
-  RunGuarded([] {}, OnEditError);
+  // Editing is optimistic: nothing is locked or read here, so a row changed
+  // elsewhere meanwhile shows when it is posted.
   FEditRow = FRows[FCurrent];
   FModified.assign(FFields.size(), false);
   SetState(TDataSetState::dsEdit);

@@ -13,14 +13,6 @@ namespace {
 constexpr std::size_t KKeyColumns = 2;  // RDB$DB_KEY, RDB$RECORD_VERSION
 }  // namespace
 
-/// The write transaction of one post or delete.
-class TWriteContext {
- public:
-  explicit TWriteContext(TDatabase& database)
-      : Transaction(database.Attachment(), fb::TTransactionKind::tkWrite) {}
-  fb::TTransaction Transaction;
-};
-
 std::string CheckedIdentifier(const std::string& name) {
   const bool plain = !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
     return std::isalnum(c) || c == '_' || c == '$';
@@ -109,9 +101,9 @@ void TTable::InternalOpen() {
   transaction.Commit();
 }
 
-TDataSet::TRow TTable::ReadBack(TWriteContext& context, const std::string& dbKey) {
-  fb::TStatement select(context.Transaction, "SELECT " + SelectList() + " FROM " +
-                                                 CheckedIdentifier(TableName) + " WHERE RDB$DB_KEY = ?");
+TDataSet::TRow TTable::ReadBack(fb::TTransaction& transaction, const std::string& dbKey) {
+  fb::TStatement select(transaction, "SELECT " + SelectList() + " FROM " + CheckedIdentifier(TableName) +
+                                         " WHERE RDB$DB_KEY = ?");
   select.Execute({dbKey});
   std::vector<TValue> fetched;
   if (!select.Fetch(fetched)) throw EDatabaseError(KRecordChangedByAnotherUser);
@@ -135,7 +127,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
   }
   if (!inserting && names.empty()) return FEditRow;  // nothing changed, nothing to write
 
-  TWriteContext context(Database());
+  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite);
   std::string dbKey;
   if (inserting) {
     std::string columns, marks;
@@ -146,7 +138,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
     const std::string sql = names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES RETURNING RDB$DB_KEY"
                                           : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks +
                                                 ") RETURNING RDB$DB_KEY";
-    fb::TStatement insert(context.Transaction, sql);
+    fb::TStatement insert(transaction, sql);
     insert.Execute(values);
     std::vector<TValue> returned;
     insert.Fetch(returned);
@@ -154,26 +146,26 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
   } else {
     std::string assignments;
     for (std::size_t i = 0; i < names.size(); ++i) assignments += (i ? ", " : "") + names[i] + " = ?";
-    fb::TStatement update(context.Transaction, "UPDATE " + table + " SET " + assignments +
-                                                   " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
+    fb::TStatement update(transaction, "UPDATE " + table + " SET " + assignments +
+                                           " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
     values.push_back(FEditRow.DbKey);
     values.push_back(FEditRow.Version);
     update.Execute(values);
     if (update.AffectedRows() != 1) throw EDatabaseError(KRecordChangedByAnotherUser);
     dbKey = FEditRow.DbKey;
   }
-  TRow stored = ReadBack(context, dbKey);
-  context.Transaction.Commit();
+  TRow stored = ReadBack(transaction, dbKey);
+  transaction.Commit();
   return stored;
 }
 
 void TTable::InternalDelete(const TRow& row) {
-  TWriteContext context(Database());
-  fb::TStatement erase(context.Transaction, "DELETE FROM " + CheckedIdentifier(TableName) +
-                                                " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
+  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite);
+  fb::TStatement erase(transaction, "DELETE FROM " + CheckedIdentifier(TableName) +
+                                        " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
   erase.Execute({row.DbKey, row.Version});
   if (erase.AffectedRows() != 1) throw EDatabaseError(KRecordChangedByAnotherUser);
-  context.Transaction.Commit();
+  transaction.Commit();
 }
 
 std::size_t TTable::InsertPosition(const TRow& row) const {

@@ -14,6 +14,10 @@
 
 namespace pdvconf {
 
+namespace fb {
+class TTransaction;
+}
+
 class TTable : public TDataSet {
  public:
   explicit TTable(std::string name) : TDataSet(std::move(name)) {}
@@ -37,7 +41,7 @@ class TTable : public TDataSet {
 
  private:
   std::string SelectList() const;
-  TRow ReadBack(class TWriteContext& context, const std::string& dbKey);
+  TRow ReadBack(fb::TTransaction& transaction, const std::string& dbKey);
   bool PassesFilter(const std::vector<TValue>& values) const;
 
   std::string FFilter;

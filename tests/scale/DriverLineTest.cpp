@@ -31,6 +31,18 @@ struct TLineCase {
 
 class DriverOnLine : public ::testing::TestWithParam<TLineCase> {};
 
+/// A scale component of the given model on the simulator's line, its
+/// request pauses on a fake clock.
+struct TBalancaNaLinha {
+  TBalancaNaLinha(TBalancaModelo modelo, TScaleSimulator& scale) {
+    Balanca.SetRelogio(Relogio);
+    Balanca.SetModelo(modelo);
+    Balanca.SetPorta(scale.PortaSerial());
+  }
+  test::TFakeClock Relogio;
+  TBalanca Balanca;
+};
+
 int Count(const std::string& text, char c) {
   return static_cast<int>(std::count(text.begin(), text.end(), c));
 }
@@ -40,16 +52,13 @@ int Count(const std::string& text, char c) {
 TEST_P(DriverOnLine, ReadsWhatTheSimulatedScaleAnswers) {
   const auto& c = GetParam();
   TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 1.25, c.Estado));
-  test::TFakeClock clock;
-  TBalanca balanca;
-  balanca.SetRelogio(clock);
-  balanca.SetModelo(c.Modelo);
-  balanca.SetPorta(scale.PortaSerial());
+  TBalancaNaLinha naLinha(c.Modelo, scale);
+  TBalanca& balanca = naLinha.Balanca;
   balanca.Ativar();
   // 900 ms: the repeated requests make five passes, the last reading 100 ms.
   EXPECT_DOUBLE_EQ(balanca.LePeso(900), c.Expected);
   EXPECT_DOUBLE_EQ(balanca.PesoLido(), c.Expected);
-  EXPECT_EQ(clock.Sleeps().front(), 200);
+  EXPECT_EQ(naLinha.Relogio.Sleeps().front(), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, DriverOnLine,
@@ -76,11 +85,8 @@ TEST(DriverOnLine, RepeatedRequestsGoOnUntilTheDeadlineWithoutAWeight) {
     // Filizola answering "unstable", Magna answering letters it does not know.
     TScaleSimulator scale(
         TScaleSimulator::Protocolo(modelo, 0, modelo == balMagna ? esSobrepeso : esInstavel));
-    test::TFakeClock clock;
-    TBalanca balanca;
-    balanca.SetRelogio(clock);
-    balanca.SetModelo(modelo);
-    balanca.SetPorta(scale.PortaSerial());
+    TBalancaNaLinha naLinha(modelo, scale);
+    TBalanca& balanca = naLinha.Balanca;
     balanca.Ativar();
     EXPECT_DOUBLE_EQ(balanca.LePeso(900), modelo == balMagna ? 0 : -1);
     const char pedido = modelo == balMagna ? 'P' : '\x05';
@@ -98,22 +104,16 @@ TEST(DriverOnLine, RepeatedRequestsStopAtTheFirstWeight) {
                          : "\x02"
                            "02000\x03";
   });
-  test::TFakeClock clock;
-  TBalanca balanca;
-  balanca.SetRelogio(clock);
-  balanca.SetModelo(balFilizola);
-  balanca.SetPorta(scale.PortaSerial());
+  TBalancaNaLinha naLinha(balFilizola, scale);
+  TBalanca& balanca = naLinha.Balanca;
   EXPECT_DOUBLE_EQ(balanca.LePeso(2000), 2.0);
   EXPECT_EQ(pedidos, 3);
 }
 
 TEST(DriverOnLine, ATimeLimitOfZeroSendsNothing) {
   TScaleSimulator scale(TScaleSimulator::Protocolo(balMagna, 1, esEstavel));
-  test::TFakeClock clock;
-  TBalanca balanca;
-  balanca.SetRelogio(clock);
-  balanca.SetModelo(balMagna);
-  balanca.SetPorta(scale.PortaSerial());
+  TBalancaNaLinha naLinha(balMagna, scale);
+  TBalanca& balanca = naLinha.Balanca;
   EXPECT_DOUBLE_EQ(balanca.LePeso(0), 0);
   EXPECT_EQ(scale.Recebidos(), "");
 }
@@ -131,11 +131,8 @@ TEST(DriverOnLine, NoReplyGivesMinusNine) {
                                 {balDigitron, ""}};
   for (const auto& c : cases) {
     TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 1, esMudo));
-    test::TFakeClock clock;
-    TBalanca balanca;
-    balanca.SetRelogio(clock);
-    balanca.SetModelo(c.Modelo);
-    balanca.SetPorta(scale.PortaSerial());
+    TBalancaNaLinha naLinha(c.Modelo, scale);
+    TBalanca& balanca = naLinha.Balanca;
     balanca.Ativar();
     EXPECT_DOUBLE_EQ(balanca.LePeso(300), -9) << static_cast<int>(c.Modelo);
     EXPECT_EQ(balanca.Resposta(), c.Resposta) << static_cast<int>(c.Modelo);
@@ -145,11 +142,8 @@ TEST(DriverOnLine, NoReplyGivesMinusNine) {
 TEST(DriverOnLine, LineProtocolsKeepTheLastCompleteLineWhenTheLineDies) {
   // Two of the five lines, then silence.
   TScaleSimulator scale([](char c) { return c == '\x05' ? std::string("`001234\r`001235\r`0012") : ""; });
-  test::TFakeClock clock;
-  TBalanca balanca;
-  balanca.SetRelogio(clock);
-  balanca.SetModelo(balToledo2180);
-  balanca.SetPorta(scale.PortaSerial());
+  TBalancaNaLinha naLinha(balToledo2180, scale);
+  TBalanca& balanca = naLinha.Balanca;
   EXPECT_DOUBLE_EQ(balanca.LePeso(200), -9);
   EXPECT_EQ(balanca.Resposta(), "`001235");
 }
@@ -172,11 +166,8 @@ TEST(DriverOnLine, LinesSplitOverSeveralPacketsAreJoined) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
   });
-  test::TFakeClock clock;
-  TBalanca balanca;
-  balanca.SetRelogio(clock);
-  balanca.SetModelo(balLucasTec);
-  balanca.SetPorta(scale.PortaSerial());
+  TBalancaNaLinha naLinha(balLucasTec, scale);
+  TBalanca& balanca = naLinha.Balanca;
   EXPECT_DOUBLE_EQ(balanca.LePeso(1000), 0.6);
   EXPECT_EQ(balanca.Resposta(), "PESO 0,000 kg L 0,000 kg T 0,600 kg B ");
   lento.join();
@@ -198,11 +189,8 @@ TEST(DriverOnLine, TheSingleRequestWaitsTwoHundredMillisecondsForReal) {
 TEST(DriverOnLine, UranoKeepsThePreviousReadingWhenTheRequestCannotBeSent) {
   for (const auto modelo : {balUrano, balToledo}) {
     TScaleSimulator scale(TScaleSimulator::Protocolo(modelo, 1.25, esEstavel));
-    test::TFakeClock clock;
-    TBalanca balanca;
-    balanca.SetRelogio(clock);
-    balanca.SetModelo(modelo);
-    balanca.SetPorta(scale.PortaSerial());
+    TBalancaNaLinha naLinha(modelo, scale);
+    TBalanca& balanca = naLinha.Balanca;
     balanca.Ativar();
     ASSERT_DOUBLE_EQ(balanca.LePeso(500), 1.25);
     balanca.Device().SerialPort().CloseSerial();  // the line goes away under the active component

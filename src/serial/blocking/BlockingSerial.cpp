@@ -404,6 +404,14 @@ void TBlockingSerial::Configure(int32_t Baud, int32_t DataBits, char Parity, int
 
 // ---- Waiting ---------------------------------------------------------------------
 
+bool TBlockingSerial::SpendOverallTimeout(uint32_t Start, int32_t& Timeout) {
+  if (FInterPacketTimeout) return true;
+  Timeout -= static_cast<int32_t>(TickDelta(Start, GetTick()));
+  if (Timeout > 0) return true;
+  SetError(KErrTimeout);
+  return false;
+}
+
 bool TBlockingSerial::WaitReadable(int TimeoutMs) {
   const TDeadline deadline = TDeadline::After(TimeoutMs);
   for (;;) {
@@ -722,13 +730,7 @@ int32_t TBlockingSerial::ReadBufferTimed(void* Buffer, int32_t Length, int32_t T
       std::memcpy(bytes + total, packet.data(), used);
       total += static_cast<int32_t>(used);
       if (FLastError != 0 || total >= Length) break;
-      if (!FInterPacketTimeout) {
-        Timeout -= static_cast<int32_t>(TickDelta(start, GetTick()));
-        if (Timeout <= 0) {
-          SetError(KErrTimeout);
-          break;
-        }
-      }
+      if (!SpendOverallTimeout(start, Timeout)) break;
     }
   } catch (const ESerialError&) {
     FLineBuffer = packet.substr(used);
@@ -798,13 +800,7 @@ std::string TBlockingSerial::ReadTerminated(int32_t Timeout, const std::string& 
         break;
       }
       if (pos > 0) break;
-      if (!FInterPacketTimeout) {
-        Timeout -= static_cast<int32_t>(TickDelta(start, GetTick()));
-        if (Timeout <= 0) {
-          SetError(KErrTimeout);
-          break;
-        }
-      }
+      if (!SpendOverallTimeout(start, Timeout)) break;
     }
   } catch (const ESerialError&) {
     // What arrived before the failure stays for the next read.

@@ -209,6 +209,10 @@ class TBlockingSerial {
   /// Records an errno from the OS layer (0 clears the error).
   void SetSystemError(int Errno);
   bool WaitReadable(int TimeoutMs);
+  /// The overall limit of a multi-packet read: takes the time since start
+  /// off Timeout and records the time-out once it is spent (false). With
+  /// inter-packet time-outs every packet has the whole limit.
+  bool SpendOverallTimeout(uint32_t Start, int32_t& Timeout);
   void QueryLineErrors();
   std::string ModemExchange(const std::string& Command, int32_t LineTimeout, bool Dial);
 

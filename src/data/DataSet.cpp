@@ -44,7 +44,18 @@ std::vector<std::string> SplitFieldNames(const std::string& names) {
   return result;
 }
 
-TDataSet::~TDataSet() = default;
+TDataSet::~TDataSet() {
+  // Every subscription ends before its observer hears of the end, so a handle
+  // destroyed later finds nothing to undo.
+  const auto subscriptions = std::move(FSubscriptions);
+  FSubscriptions.clear();
+  for (const auto& link : subscriptions) {
+    IDataSetObserver* observer = link->Observer;
+    link->Observer = nullptr;
+    link->DataSet = nullptr;
+    if (observer) observer->DataSetDestroyed(*this);
+  }
+}
 
 TDatabase& TDataSet::Database() const {
   if (TDatabase* database = TDatabase::Find(DatabaseName)) return *database;
@@ -52,9 +63,23 @@ TDatabase& TDataSet::Database() const {
 }
 
 void TDataSet::SetFields(const std::vector<TFieldDef>& defs) {
+  // The same columns keep their field objects, so references taken before a
+  // re-read stay valid.
+  const bool same =
+      defs.size() == FFields.size() &&
+      std::equal(defs.begin(), defs.end(), FFields.begin(), [](const TFieldDef& def, const TField& field) {
+        return def.Name == field.FieldName() && def.Type == field.DataType() && def.Size == field.Size();
+      });
+  if (same) return;
   FFields.clear();
   FFields.reserve(defs.size());
   for (std::size_t i = 0; i < defs.size(); ++i) FFields.emplace_back(*this, static_cast<int>(i), defs[i]);
+}
+
+void TDataSet::TakeRead(TReadResult&& read) {
+  SetFields(read.Fields);
+  FRows = std::move(read.Rows);
+  FEditRow = {};
 }
 
 void TDataSet::CheckActive() const {
@@ -64,23 +89,29 @@ void TDataSet::CheckActive() const {
 void TDataSet::Open() {
   if (Active()) return;
   if (BeforeOpen) BeforeOpen(*this);
-  InternalOpen();
+  TReadResult read = InternalOpen();
+  Notify([this](IDataSetObserver& o) { o.DataSetAboutToReset(*this); });
+  TakeRead(std::move(read));
   FCurrent = FRows.empty() ? -1 : 0;
   FBof = true;
   FEof = FRows.empty();
-  SetState(TDataSetState::dsBrowse);
-  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+  FState = TDataSetState::dsBrowse;
+  Notify([this](IDataSetObserver& o) { o.DataSetReset(*this); });
+  Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
+  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
   if (AfterOpen) AfterOpen(*this);
 }
 
 void TDataSet::Close() {
   if (!Active()) return;
+  Notify([this](IDataSetObserver& o) { o.DataSetAboutToReset(*this); });
   FRows.clear();
   FEditRow = {};
   FCurrent = -1;
   FBof = FEof = true;
-  SetState(TDataSetState::dsInactive);
-  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+  FState = TDataSetState::dsInactive;
+  Notify([this](IDataSetObserver& o) { o.DataSetReset(*this); });
+  Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
 }
 
 void TDataSet::SetState(TDataSetState state) {
@@ -95,16 +126,23 @@ void TDataSet::SetCurrent(int index) {
 }
 
 void TDataSet::Notify(const std::function<void(IDataSetObserver&)>& call) {
-  const auto observers = FObservers;  // an observer may remove itself
-  for (auto* observer : observers) call(*observer);
+  // A copy, and a fresh look at each link just before its call: an observer
+  // may subscribe or unsubscribe anyone while being notified.
+  const auto subscriptions = FSubscriptions;
+  for (const auto& link : subscriptions)
+    if (IDataSetObserver* observer = link->Observer) call(*observer);
 }
 
-void TDataSet::AddObserver(IDataSetObserver* observer) {
-  FObservers.push_back(observer);
+TDataSetSubscription TDataSet::Subscribe(IDataSetObserver& observer) {
+  auto link = std::make_shared<TDataSetSubscription::TLink>();
+  link->DataSet = this;
+  link->Observer = &observer;
+  FSubscriptions.push_back(link);
+  return TDataSetSubscription(std::move(link));
 }
 
-void TDataSet::RemoveObserver(IDataSetObserver* observer) {
-  FObservers.erase(std::remove(FObservers.begin(), FObservers.end(), observer), FObservers.end());
+void TDataSet::Unsubscribe(const TDataSetSubscription::TLink& link) noexcept {
+  std::erase_if(FSubscriptions, [&link](const auto& held) { return held.get() == &link; });
 }
 
 int TDataSet::RecNo() const {
@@ -208,19 +246,37 @@ void TDataSet::Edit() {
 void TDataSet::Append() {
   CheckActive();
   CheckBrowseMode();
+  const int row = InsertRow();
+  Notify([this, row](IDataSetObserver& o) { o.RowAboutToBeInserted(*this, row); });
   FEditRow = TRow{std::vector<TValue>(FFields.size()), {}, 0};
   FModified.assign(FFields.size(), false);
-  SetState(TDataSetState::dsInsert);
+  FState = TDataSetState::dsInsert;
+  Notify([this, row](IDataSetObserver& o) { o.RowInserted(*this, row); });
+  Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
   Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
   try {
     if (OnNewRecord) OnNewRecord(*this);
   } catch (...) {
     // A new row refused by its handler never existed.
-    FEditRow = {};
-    SetState(TDataSetState::dsBrowse);
-    Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
+    CancelInsert();
     throw;
   }
+}
+
+/// Takes the row being inserted away from the display rows; the current row
+/// is again the one that was current before the insertion.
+void TDataSet::LeaveInsert() {
+  const int row = InsertRow();
+  Notify([this, row](IDataSetObserver& o) { o.RowAboutToBeRemoved(*this, row); });
+  FEditRow = {};
+  FState = TDataSetState::dsBrowse;
+  Notify([this, row](IDataSetObserver& o) { o.RowRemoved(*this, row); });
+}
+
+void TDataSet::CancelInsert() {
+  LeaveInsert();
+  Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
+  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
 }
 
 void TDataSet::Post() {
@@ -231,24 +287,39 @@ void TDataSet::Post() {
   TRow stored;
   RunGuarded([&] { stored = InternalPost(inserting); }, OnPostError);
   if (inserting) {
-    const auto position = InsertPosition(stored);
-    FRows.insert(FRows.begin() + static_cast<std::ptrdiff_t>(position), std::move(stored));
-    FCurrent = static_cast<int>(position);
+    // The provisional row leaves the end; the stored row takes its place in
+    // the order of the rows.
+    LeaveInsert();
+    const int position = static_cast<int>(InsertPosition(stored));
+    Notify([this, position](IDataSetObserver& o) { o.RowAboutToBeInserted(*this, position); });
+    FRows.insert(FRows.begin() + position, std::move(stored));
+    FCurrent = position;
+    FBof = FEof = false;
+    Notify([this, position](IDataSetObserver& o) { o.RowInserted(*this, position); });
+    Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
+    Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
   } else {
     FRows[FCurrent] = std::move(stored);
+    FEditRow = {};
+    FBof = FEof = false;
+    FState = TDataSetState::dsBrowse;
+    const int row = FCurrent;
+    Notify([this, row](IDataSetObserver& o) { o.RowUpdated(*this, row); });
+    Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
   }
-  FEditRow = {};
-  FBof = FEof = false;
-  SetState(TDataSetState::dsBrowse);
-  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
   if (AfterPost) AfterPost(*this);
 }
 
 void TDataSet::Cancel() {
-  if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert) return;
-  FEditRow = {};
-  SetState(TDataSetState::dsBrowse);
-  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
+  if (FState == TDataSetState::dsInsert) {
+    CancelInsert();
+  } else if (FState == TDataSetState::dsEdit) {
+    FEditRow = {};
+    FState = TDataSetState::dsBrowse;
+    const int row = FCurrent;
+    Notify([this, row](IDataSetObserver& o) { o.RowUpdated(*this, row); });
+    Notify([this](IDataSetObserver& o) { o.StateChanged(*this); });
+  }
 }
 
 void TDataSet::CheckBrowseMode() {
@@ -265,19 +336,26 @@ void TDataSet::Delete() {
   CheckBrowseMode();
   if (BeforeDelete) BeforeDelete(*this);
   RunGuarded([this] { InternalDelete(FRows[FCurrent]); }, OnDeleteError);
-  FRows.erase(FRows.begin() + FCurrent);
-  FCurrent = std::min(FCurrent, RecordCount() - 1);
+  const int row = FCurrent;
+  Notify([this, row](IDataSetObserver& o) { o.RowAboutToBeRemoved(*this, row); });
+  FRows.erase(FRows.begin() + row);
+  FCurrent = std::min(row, RecordCount() - 1);
   FEof = FRows.empty();
-  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+  Notify([this, row](IDataSetObserver& o) { o.RowRemoved(*this, row); });
+  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
   if (AfterDelete) AfterDelete(*this);
 }
 
 void TDataSet::Refresh() {
   CheckActive();
   CheckBrowseMode();
+  // Read first: a read that fails leaves the rows, the position and the
+  // observers as they were.
+  TReadResult read = InternalOpen();
   const std::string key = FCurrent >= 0 ? FRows[FCurrent].DbKey : std::string();
   const int previous = FCurrent;
-  InternalOpen();
+  Notify([this](IDataSetObserver& o) { o.DataSetAboutToReset(*this); });
+  TakeRead(std::move(read));
   int current = FRows.empty() ? -1 : std::min(previous, RecordCount() - 1);
   if (!key.empty()) {
     auto it = std::find_if(FRows.begin(), FRows.end(), [&key](const TRow& row) { return row.DbKey == key; });
@@ -285,7 +363,8 @@ void TDataSet::Refresh() {
   }
   FCurrent = current;
   FEof = FRows.empty();
-  Notify([this](IDataSetObserver& o) { o.DataSetChanged(*this); });
+  Notify([this](IDataSetObserver& o) { o.DataSetReset(*this); });
+  Notify([this](IDataSetObserver& o) { o.RecordChanged(*this); });
 }
 
 TField* TDataSet::FindField(const std::string& name) {
@@ -300,22 +379,39 @@ TField& TDataSet::FieldByName(const std::string& name) {
   throw EDatabaseError(Name + std::string(": campo '"_cp) + name + "' não encontrado"_cp);
 }
 
-const TValue& TDataSet::RowValue(int row, int fieldIndex) const {
-  return FRows.at(row).Values.at(fieldIndex);
+int TDataSet::DisplayRowCount() const {
+  return RecordCount() + (FState == TDataSetState::dsInsert ? 1 : 0);
+}
+
+int TDataSet::CurrentRow() const {
+  return FState == TDataSetState::dsInsert ? InsertRow() : FCurrent;
+}
+
+const TValue& TDataSet::DisplayValue(int row, int fieldIndex) const noexcept {
+  if (row < 0 || fieldIndex < 0) return KNull;
+  const bool buffered = (FState == TDataSetState::dsInsert && row == InsertRow()) ||
+                        (FState == TDataSetState::dsEdit && row == FCurrent);
+  const std::vector<TValue>* values = nullptr;
+  if (buffered) {
+    values = &FEditRow.Values;
+  } else if (row < RecordCount()) {
+    values = &FRows[static_cast<std::size_t>(row)].Values;
+  }
+  if (!values || static_cast<std::size_t>(fieldIndex) >= values->size()) return KNull;
+  return (*values)[static_cast<std::size_t>(fieldIndex)];
 }
 
 const TValue& TDataSet::CurrentValue(int fieldIndex) const {
-  if (FState == TDataSetState::dsEdit || FState == TDataSetState::dsInsert)
-    return FEditRow.Values[fieldIndex];
-  if (FCurrent < 0) return KNull;
-  return FRows[FCurrent].Values[fieldIndex];
+  return DisplayValue(CurrentRow(), fieldIndex);
 }
 
 void TDataSet::SetCurrentValue(int fieldIndex, TValue value) {
   if (FState != TDataSetState::dsEdit && FState != TDataSetState::dsInsert)
     throw EDatabaseError(Name + std::string(": a tabela não está em modo de edição ou inclusão"_cp));
-  FEditRow.Values[fieldIndex] = std::move(value);
-  FModified[fieldIndex] = true;
+  FEditRow.Values.at(static_cast<std::size_t>(fieldIndex)) = std::move(value);
+  FModified[static_cast<std::size_t>(fieldIndex)] = true;
+  const int row = CurrentRow();
+  Notify([this, row](IDataSetObserver& o) { o.RowUpdated(*this, row); });
   Notify([this, fieldIndex](IDataSetObserver& o) { o.FieldChanged(*this, fieldIndex); });
 }
 

@@ -2,15 +2,20 @@
 // Common behaviour of tables and queries: the rows read at opening, a current
 // row, edit and insert buffers, the events and error actions, and observers.
 //
+// Display rows are what a grid shows: the stored rows, and while inserting
+// one more, the row being inserted, at InsertRow() (after the stored rows).
+//
 // Rows are read whole in one short read-only transaction and kept here, so
 // browsing holds no transaction open on the server. Each post or delete runs
 // in a transaction of its own, committed before anyone reads again.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/DataSetSubscription.h"
 #include "data/DatabaseError.h"
 #include "data/Field.h"
 #include "data/Value.h"
@@ -87,11 +92,21 @@ class TDataSet {
   TField& FieldByName(const std::string& name);
   TField* FindField(const std::string& name);
 
-  /// A value of any row, for grids that show every row at once.
-  const TValue& RowValue(int row, int fieldIndex) const;
+  /// The stored rows, plus the row being inserted while inserting.
+  int DisplayRowCount() const;
+  /// Where the row being inserted is shown: after the stored rows.
+  int InsertRow() const { return RecordCount(); }
+  /// The current display row, 0-based (the insert row while inserting); -1
+  /// when there is none.
+  int CurrentRow() const;
+  /// The value shown at a display row: the edit buffer at the current row
+  /// while editing, the insert buffer at the insert row while inserting, the
+  /// stored row otherwise. A row or field out of range (a stale index) gives
+  /// a null value.
+  const TValue& DisplayValue(int row, int fieldIndex) const noexcept;
 
-  void AddObserver(IDataSetObserver* observer);
-  void RemoveObserver(IDataSetObserver* observer);
+  /// Notifies observer of every change until the handle goes away.
+  [[nodiscard]] TDataSetSubscription Subscribe(IDataSetObserver& observer);
 
   // For TField.
   const TValue& CurrentValue(int fieldIndex) const;
@@ -106,8 +121,15 @@ class TDataSet {
     std::int64_t Version = 0;
   };
 
-  /// Reads the columns and rows; fills FFields and FRows.
-  virtual void InternalOpen() = 0;
+  /// What a read gives: the columns and the rows.
+  struct TReadResult {
+    std::vector<TFieldDef> Fields;
+    std::vector<TRow> Rows;
+  };
+
+  /// Reads the columns and rows. It changes nothing of the dataset, so a read
+  /// that fails part-way leaves the rows and position as they were.
+  virtual TReadResult InternalOpen() = 0;
   /// Writes the edit buffer (FEditRow, changed columns in FModified) and
   /// returns the row as stored.
   virtual TRow InternalPost(bool inserting) = 0;
@@ -119,7 +141,6 @@ class TDataSet {
   }
 
   TDatabase& Database() const;
-  void SetFields(const std::vector<TFieldDef>& defs);
 
   std::vector<TField> FFields;
   std::vector<TRow> FRows;
@@ -127,9 +148,16 @@ class TDataSet {
   std::vector<bool> FModified;
 
  private:
+  friend class TDataSetSubscription;
+
+  void SetFields(const std::vector<TFieldDef>& defs);
+  void TakeRead(TReadResult&& read);
   void SetState(TDataSetState state);
   void SetCurrent(int index);
+  void LeaveInsert();
+  void CancelInsert();
   void Notify(const std::function<void(IDataSetObserver&)>& call);
+  void Unsubscribe(const TDataSetSubscription::TLink& link) noexcept;
   void RunGuarded(const std::function<void()>& operation, const TErrorEvent& handler);
   void CheckActive() const;
 
@@ -137,7 +165,7 @@ class TDataSet {
   int FCurrent = -1;
   bool FEof = true;
   bool FBof = true;
-  std::vector<IDataSetObserver*> FObservers;
+  std::vector<std::shared_ptr<TDataSetSubscription::TLink>> FSubscriptions;
 };
 
 }  // namespace pdvconf

@@ -34,6 +34,9 @@ class TDatabase {
   /// "NAME=value" lines; "USER NAME" and "PASSWORD" are used.
   std::vector<std::string> Params;
   bool LoginPrompt = false;
+  /// How long a post or delete waits for a row that another connection holds
+  /// locked before it fails with the engine's lock-conflict error.
+  int LockTimeoutSeconds = 5;
   /// Runs each time the connection has just been made.
   std::function<void(TDatabase&)> AfterConnect;
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,7 +20,6 @@ static_assert(sizeof(isc_db_handle) == sizeof(unsigned int));
 namespace {
 
 constexpr short KDialect = 3;
-constexpr int KLockTimeoutSeconds = 5;
 constexpr short KCharsetOctets = 1;
 
 /// Throws the Firebird error held in status, its message lines joined by a line feed.
@@ -142,20 +143,24 @@ TAttachment::~TAttachment() {
 
 // --------------------------------------------------------------- transaction
 
-TTransaction::TTransaction(TAttachment& attachment, TTransactionKind kind) : FAttachment(attachment) {
+TTransaction::TTransaction(TAttachment& attachment, TTransactionKind kind, int lockTimeoutSeconds)
+    : FAttachment(attachment) {
   static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                  isc_tpb_nowait};
-  static const char writeTpb[] = {isc_tpb_version3,
-                                  isc_tpb_write,
-                                  isc_tpb_read_committed,
-                                  isc_tpb_rec_version,
-                                  isc_tpb_wait,
-                                  isc_tpb_lock_timeout,
-                                  4,
-                                  KLockTimeoutSeconds,
-                                  0,
-                                  0,
-                                  0};
+  // The time-out is a little-endian 32-bit number; at least one second, as
+  // the engine takes 0 for "wait for ever".
+  const auto timeout = static_cast<std::uint32_t>(std::max(lockTimeoutSeconds, 1));
+  const char writeTpb[] = {isc_tpb_version3,
+                           isc_tpb_write,
+                           isc_tpb_read_committed,
+                           isc_tpb_rec_version,
+                           isc_tpb_wait,
+                           isc_tpb_lock_timeout,
+                           4,
+                           static_cast<char>(timeout & 0xFF),
+                           static_cast<char>((timeout >> 8) & 0xFF),
+                           static_cast<char>((timeout >> 16) & 0xFF),
+                           static_cast<char>((timeout >> 24) & 0xFF)};
   const bool write = kind == TTransactionKind::tkWrite;
   ISC_STATUS_ARRAY status;
   isc_start_transaction(status, &FHandle, 1, &attachment.Handle(),

@@ -39,9 +39,13 @@ enum class TTransactionKind {
   tkWrite,  // read committed, waits a few seconds for a locked row, then fails
 };
 
+/// How long a write transaction waits for a row locked by someone else.
+inline constexpr int KDefaultLockTimeoutSeconds = 5;
+
 class TTransaction {
  public:
-  TTransaction(TAttachment& attachment, TTransactionKind kind);
+  TTransaction(TAttachment& attachment, TTransactionKind kind,
+               int lockTimeoutSeconds = KDefaultLockTimeoutSeconds);
   ~TTransaction();
   TTransaction(const TTransaction&) = delete;
   TTransaction& operator=(const TTransaction&) = delete;

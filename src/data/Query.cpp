@@ -92,24 +92,24 @@ std::vector<TValue> TQuery::ParamValues() {
   return values;
 }
 
-void TQuery::InternalOpen() {
+TDataSet::TReadResult TQuery::InternalOpen() {
   const auto values = ParamValues();
   fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkRead);
   fb::TStatement statement(transaction, FStatementText);
-  std::vector<TFieldDef> defs;
+  TReadResult read;
   for (const auto& column : statement.Columns())
-    defs.push_back({column.Name, column.Type, column.Size, false});
-  SetFields(defs);
+    read.Fields.push_back({column.Name, column.Type, column.Size, false});
   statement.Execute(values);
-  FRows.clear();
   std::vector<TValue> fetched;
-  while (statement.Fetch(fetched)) FRows.push_back(TRow{fetched, {}, 0});
+  while (statement.Fetch(fetched)) read.Rows.push_back(TRow{fetched, {}, 0});
   transaction.Commit();
+  return read;
 }
 
 void TQuery::ExecSQL() {
   const auto values = ParamValues();
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite);
+  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite,
+                               Database().LockTimeoutSeconds);
   fb::TStatement statement(transaction, FStatementText);
   statement.Execute(values);
   FRowsAffected = statement.AffectedRows();

@@ -49,7 +49,7 @@ class TQuery : public TDataSet {
   long RowsAffected() const { return FRowsAffected; }
 
  protected:
-  void InternalOpen() override;
+  TReadResult InternalOpen() override;
   TRow InternalPost(bool inserting) override;
   void InternalDelete(const TRow& row) override;
 

@@ -41,12 +41,12 @@ void TTable::SetFiltered(bool filtered) {
   }
 }
 
-bool TTable::PassesFilter(const std::vector<TValue>& values) const {
+bool TTable::PassesFilter(const std::vector<TFieldDef>& defs, const std::vector<TValue>& values) const {
   if (!FFilterExpression) return true;
   return FFilterExpression->Matches([&](const std::string& column) -> const TValue* {
     const std::string wanted = UpperCp1252(column);
-    for (const auto& field : Fields())
-      if (UpperCp1252(field.FieldName()) == wanted) return &values[field.Index()];
+    for (std::size_t i = 0; i < defs.size(); ++i)
+      if (UpperCp1252(defs[i].Name) == wanted) return &values[i];
     return nullptr;
   });
 }
@@ -57,7 +57,7 @@ std::string TTable::SelectList() const {
   return list;
 }
 
-void TTable::InternalOpen() {
+TDataSet::TReadResult TTable::InternalOpen() {
   const std::string table = CheckedIdentifier(TableName);
   fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkRead);
   // One statement tells the table's columns and reads its rows: the declared
@@ -83,12 +83,13 @@ void TTable::InternalOpen() {
     if (!found) throw EDatabaseError(Name + std::string(": campo '"_cp) + def.Name + "' não encontrado"_cp);
     source.push_back(found);
   }
-  SetFields(defs);
-  FOrderColumns.clear();
-  for (const auto& name : order) FOrderColumns.push_back(FieldByName(name).Index());
+  for (const auto& name : order)
+    if (std::none_of(defs.begin(), defs.end(),
+                     [&](const TFieldDef& def) { return UpperCp1252(def.Name) == UpperCp1252(name); }))
+      throw EDatabaseError(Name + std::string(": campo '"_cp) + name + "' não encontrado"_cp);
 
   statement.Execute({});
-  FRows.clear();
+  TReadResult read;
   std::vector<TValue> fetched;
   while (statement.Fetch(fetched)) {
     TRow row;
@@ -96,9 +97,11 @@ void TTable::InternalOpen() {
     row.Version = std::get<std::int64_t>(fetched[1]);
     row.Values.reserve(source.size());
     for (std::size_t c : source) row.Values.push_back(std::move(fetched[c]));
-    if (PassesFilter(row.Values)) FRows.push_back(std::move(row));
+    if (PassesFilter(defs, row.Values)) read.Rows.push_back(std::move(row));
   }
   transaction.Commit();
+  read.Fields = std::move(defs);
+  return read;
 }
 
 TDataSet::TRow TTable::ReadBack(fb::TTransaction& transaction, const std::string& dbKey) {
@@ -127,7 +130,8 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
   }
   if (!inserting && names.empty()) return FEditRow;  // nothing changed, nothing to write
 
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite);
+  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite,
+                               Database().LockTimeoutSeconds);
   std::string dbKey;
   if (inserting) {
     std::string columns, marks;
@@ -160,7 +164,8 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
 }
 
 void TTable::InternalDelete(const TRow& row) {
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite);
+  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite,
+                               Database().LockTimeoutSeconds);
   fb::TStatement erase(transaction, "DELETE FROM " + CheckedIdentifier(TableName) +
                                         " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
   erase.Execute({row.DbKey, row.Version});
@@ -169,9 +174,15 @@ void TTable::InternalDelete(const TRow& row) {
 }
 
 std::size_t TTable::InsertPosition(const TRow& row) const {
-  if (FOrderColumns.empty()) return FRows.size();
-  const auto less = [this](const TRow& a, const TRow& b) {
-    for (int column : FOrderColumns) {
+  std::vector<int> orderColumns;
+  for (const auto& name : SplitFieldNames(IndexFieldNames)) {
+    const std::string wanted = UpperCp1252(name);
+    for (const auto& field : Fields())
+      if (UpperCp1252(field.FieldName()) == wanted) orderColumns.push_back(field.Index());
+  }
+  if (orderColumns.empty()) return FRows.size();
+  const auto less = [&orderColumns](const TRow& a, const TRow& b) {
+    for (int column : orderColumns) {
       const int order = CompareValues(a.Values[column], b.Values[column]);
       if (order != 0) return order < 0;
     }

@@ -34,7 +34,7 @@ class TTable : public TDataSet {
   void SetFiltered(bool filtered);
 
  protected:
-  void InternalOpen() override;
+  TReadResult InternalOpen() override;
   TRow InternalPost(bool inserting) override;
   void InternalDelete(const TRow& row) override;
   std::size_t InsertPosition(const TRow& row) const override;
@@ -42,12 +42,11 @@ class TTable : public TDataSet {
  private:
   std::string SelectList() const;
   TRow ReadBack(fb::TTransaction& transaction, const std::string& dbKey);
-  bool PassesFilter(const std::vector<TValue>& values) const;
+  bool PassesFilter(const std::vector<TFieldDef>& defs, const std::vector<TValue>& values) const;
 
   std::string FFilter;
   bool FFiltered = false;
   std::optional<TFilterExpression> FFilterExpression;
-  std::vector<int> FOrderColumns;
 };
 
 /// Checks that a name is a plain SQL identifier (letters, digits, "_", "$"),

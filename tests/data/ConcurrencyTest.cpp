@@ -69,7 +69,8 @@ TEST_F(ConcurrencyTest, ARowChangedOrRemovedElsewhereFailsWithAnotherUser) {
   EXPECT_EQ(mine->FieldByName("MARCA").AsString(), "MINHA");
 }
 
-TEST_F(ConcurrencyTest, ARowLockedByAnotherTransactionFailsWithDeadlockInSeconds) {
+TEST_F(ConcurrencyTest, ARowLockedByAnotherTransactionFailsWithDeadlockAfterTheLockTimeOut) {
+  Connection.LockTimeoutSeconds = 1;
   fb::TAttachment attachment(Db.Alias(), KUser, KPassword);
   fb::TTransaction holder(attachment, fb::TTransactionKind::tkWrite);
   fb::TStatement(holder, "UPDATE CUPOM_IMPRESSORAS SET MARCA = 'PRESA'").Execute({});
@@ -80,7 +81,7 @@ TEST_F(ConcurrencyTest, ARowLockedByAnotherTransactionFailsWithDeadlockInSeconds
   mine->FieldByName("MARCA").SetAsString("MINHA");
   const auto start = std::chrono::steady_clock::now();
   ExpectConflict([&] { mine->Post(); }, "deadlock");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
 TEST_F(ConcurrencyTest, ADatabaseFileHeldByAnotherProgramIsReportedInUse) {

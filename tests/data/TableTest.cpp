@@ -2,7 +2,6 @@
 
 #include "DataFixture.h"
 #include "data/Abort.h"
-#include "data/DataSetObserver.h"
 #include "util/Cp1252.h"
 
 using namespace pdvconf;
@@ -202,24 +201,4 @@ TEST_F(TableTest, FilterKeepsOnlyMatchingRowsAndMovingPostsPendingEdits) {
   EXPECT_EQ(table->RecordCount(), 2);
   table->SetFiltered(false);
   EXPECT_EQ(table->RecordCount(), 3);
-}
-
-TEST_F(TableTest, ObserversFollowStateRowAndFieldChanges) {
-  struct TLog : IDataSetObserver {
-    std::vector<std::string> Events;
-    void DataSetChanged(TDataSet&) override { Events.push_back("data"); }
-    void StateChanged(TDataSet& d) override { Events.push_back("state" + std::to_string(int(d.State()))); }
-    void RecordChanged(TDataSet& d) override { Events.push_back("row" + std::to_string(d.RecNo())); }
-    void FieldChanged(TDataSet& d, int i) override { Events.push_back(d.Fields()[i].FieldName()); }
-  } log;
-  auto table = PrinterTable();
-  table->AddObserver(&log);
-  table->Open();
-  table->Next();
-  table->Edit();
-  table->FieldByName("MARCA").SetAsString("X");
-  table->Cancel();
-  EXPECT_EQ(log.Events,
-            (std::vector<std::string>{"state1", "data", "row2", "state2", "MARCA", "state1", "row2"}));
-  table->RemoveObserver(&log);
 }

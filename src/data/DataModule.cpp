@@ -69,9 +69,13 @@ bool TDados::FieldExists(const std::string& fieldName, const std::string& tableN
   QUECON2.DatabaseName = Database1.DatabaseName();
   QUECON2.SQL.Clear();
   // The names go in as parameters: they are values, never statement text.
+  // Cast to a text as long as any name, so that a name longer than the
+  // catalogue's columns finds nothing instead of overflowing a parameter
+  // typed after them.
   QUECON2.SQL.Add(
-      "SELECT COUNT(*) CT FROM RDB$RELATION_FIELDS where RDB$FIELD_NAME=:FIELD_NAME"
-      " AND RDB$RELATION_NAME=:TABLE_NAME");
+      "SELECT COUNT(*) CT FROM RDB$RELATION_FIELDS"
+      " where RDB$FIELD_NAME=cast(:FIELD_NAME as varchar(32765))"
+      " AND RDB$RELATION_NAME=cast(:TABLE_NAME as varchar(32765))");
   QUECON2.ParamByName("FIELD_NAME").SetAsString(UpperCp1252(fieldName));
   QUECON2.ParamByName("TABLE_NAME").SetAsString(UpperCp1252(tableName));
   QUECON2.Open();

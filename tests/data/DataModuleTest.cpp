@@ -45,6 +45,12 @@ TEST(DataModule, FirstConnectionAddsAuxCfopOnceAndThenAgenteOpens) {
     EXPECT_EQ(first.Module.Agente.FieldByName("LEITURA_MF_AUTO").AsString(), "N");
     EXPECT_EQ(first.Module.Agente.Fields().size(), 77u);
   }
+  // A name longer than any column name is simply not there.
+  {
+    TDataModuleHarness probe(db.Alias());
+    EXPECT_FALSE(probe.Module.FieldExists(std::string(40, 'X'), "AGENTE"));
+    EXPECT_FALSE(probe.Module.FieldExists("AUX_CFOP", std::string(300, 'A')));
+  }
   // With the column there, a connection costs one catalogue query and no ALTER.
   TDataModuleHarness second(db.Alias());
   int catalogueQueries = 0;

@@ -3,6 +3,7 @@
 // result is no row); ExecSQL runs a statement without result and commits it.
 // Values go in as parameters (":NAME" or "?"), never spliced into the text.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,16 +11,37 @@
 
 namespace pdvconf {
 
-/// The statement text, line by line.
+/// The statement text, line by line. Its owner hears of every change.
 class TStringList {
  public:
-  void Clear() { FLines.clear(); }
-  void Add(const std::string& line) { FLines.push_back(line); }
+  TStringList() = default;
+  explicit TStringList(std::function<void()> onChange) : FOnChange(std::move(onChange)) {}
+  /// Copies the lines only: the owner stays the one this list was made for.
+  TStringList(const TStringList& other) : FLines(other.FLines) {}
+  TStringList& operator=(const TStringList& other) {
+    FLines = other.FLines;
+    Changed();
+    return *this;
+  }
+
+  void Clear() {
+    FLines.clear();
+    Changed();
+  }
+  void Add(const std::string& line) {
+    FLines.push_back(line);
+    Changed();
+  }
   std::string Text() const;
   const std::vector<std::string>& Lines() const { return FLines; }
 
  private:
+  void Changed() {
+    if (FOnChange) FOnChange();
+  }
+
   std::vector<std::string> FLines;
+  std::function<void()> FOnChange;
 };
 
 struct TParam {
@@ -36,7 +58,9 @@ class TQuery : public TDataSet {
  public:
   explicit TQuery(std::string name) : TDataSet(std::move(name)) {}
 
-  TStringList SQL;
+  /// Changing the statement of an open query closes it: its rows belong to
+  /// the old statement.
+  TStringList SQL{[this] { Close(); }};
 
   /// The parameters of the current statement text, in order of appearance.
   std::vector<TParam>& Params();

@@ -72,3 +72,19 @@ TEST_F(QueryTest, ErrorsOfOpenAndExecuteCarryTheDatabaseText) {
   orphan.SQL.Add("SELECT 1 FROM RDB$DATABASE");
   EXPECT_THROW(orphan.Open(), EDatabaseError);
 }
+
+TEST_F(QueryTest, ChangingTheStatementOfAnOpenQueryClosesIt) {
+  Query.SQL.Clear();
+  Query.SQL.Add("SELECT VALOR FROM PARAMETROS_DIV2 WHERE ORDEM = '1.04'");
+  Query.Open();
+  ASSERT_EQ(Query.FieldByName("VALOR").AsString(), "3");
+  Query.SQL.Add("OR ORDEM = '1.12' ORDER BY ORDEM");  // an added line changes the statement too
+  EXPECT_FALSE(Query.Active());
+  Query.Open();
+  EXPECT_EQ(Query.RecordCount(), 2);
+
+  Query.SQL.Clear();
+  Query.SQL.Add("SELECT PARAMETRO FROM PARAMETROS_DIV2 WHERE ORDEM = '1.12'");
+  Query.Open();
+  EXPECT_EQ(Query.FieldByName("PARAMETRO").AsString(), "Tempo");
+}

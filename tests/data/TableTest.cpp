@@ -202,3 +202,40 @@ TEST_F(TableTest, FilterKeepsOnlyMatchingRowsAndMovingPostsPendingEdits) {
   table->SetFiltered(false);
   EXPECT_EQ(table->RecordCount(), 3);
 }
+
+TEST_F(TableTest, AReReadThatFailsPartWayKeepsTheOldRowsAndPosition) {
+  // Another program stores a character that this connection's WIN1252
+  // cannot carry; reading that row fails after the rows before it.
+  Db.Run("CREATE TABLE NOTAS (ID INTEGER, TEXTO VARCHAR(10) CHARACTER SET UTF8);");
+  Db.Run(
+      "INSERT INTO NOTAS VALUES (1, 'A'); INSERT INTO NOTAS VALUES (2, 'B'); INSERT INTO NOTAS VALUES (3, "
+      "'C');");
+  const char* omega = "UPDATE NOTAS SET TEXTO = CAST(x'CEA9' AS VARCHAR(2) CHARACTER SET UTF8) WHERE ID = 2;";
+  TTable notes("Notas");
+  notes.DatabaseName = "DLLSISTEMA";
+  notes.TableName = "NOTAS";
+  notes.IndexFieldNames = "ID";
+  notes.Open();
+  notes.Last();
+  Db.Run(omega);
+
+  try {
+    notes.Refresh();
+    FAIL() << "read a character WIN1252 cannot hold";
+  } catch (const EDatabaseError& error) {
+    EXPECT_NE(std::string(error.what()).find("transliterate"), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(notes.Active());
+  EXPECT_EQ(notes.RecordCount(), 3);
+  EXPECT_EQ(notes.RecNo(), 3);
+  EXPECT_EQ(notes.FieldByName("TEXTO").AsString(), "C");
+
+  // An opening that fails part-way leaves the dataset closed and empty.
+  TTable again("Notas");
+  again.DatabaseName = "DLLSISTEMA";
+  again.TableName = "NOTAS";
+  EXPECT_THROW(again.Open(), EDatabaseError);
+  EXPECT_FALSE(again.Active());
+  EXPECT_EQ(again.RecordCount(), 0);
+  EXPECT_EQ(again.RecNo(), 0);
+}

@@ -3,6 +3,7 @@
 #include <ibase.h>
 
 #include "data/DatabaseError.h"
+#include "data/EngineLockFolder.h"
 #include "data/FbClient.h"
 #include "data/sql/CreateTablesScript.h"
 
@@ -26,7 +27,7 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 void CreateDatabase(const std::string& database, const std::string& user, const std::string& password) {
-  fb::PrepareEngineLockFolder();
+  PrepareEngineLockFolder();
   // CREATE DATABASE takes no parameters; the names are quoted as SQL literals.
   const std::string sql = "CREATE DATABASE " + Quoted(database) + " USER " + Quoted(user) + " PASSWORD " +
                           Quoted(password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";

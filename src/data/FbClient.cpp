@@ -1,17 +1,15 @@
 #include "data/FbClient.h"
 
 #include <ibase.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "data/DatabaseError.h"
+#include "data/EngineLockFolder.h"
 
 namespace pdvconf::fb {
 
@@ -99,28 +97,10 @@ std::int64_t ReadScaledInteger(const XSQLVAR& var) {
 
 }  // namespace
 
-void PrepareEngineLockFolder() {
-  if (std::getenv("FIREBIRD_LOCK")) return;
-  // The engine keeps its lock files in /tmp/firebird, which Debian makes
-  // writable only to the firebird group; an ordinary desktop user then cannot
-  // open even a local database. Such a user gets a lock folder of their own,
-  // the same for every program of the project.
-  const char* standard = "/tmp/firebird";
-  struct stat info {};
-  const bool usable =
-      stat(standard, &info) == 0 ? access(standard, W_OK | X_OK) == 0 : access("/tmp", W_OK) == 0;
-  if (usable) return;
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  const std::filesystem::path base = runtime && *runtime ? runtime : "/tmp";
-  const auto folder = base / ("pdvconf-firebird-" + std::to_string(getuid()));
-  mkdir(folder.c_str(), 0700);
-  setenv("FIREBIRD_LOCK", folder.c_str(), 0);
-}
-
 // ---------------------------------------------------------------- attachment
 
 TAttachment::TAttachment(const std::string& database, const std::string& user, const std::string& password) {
-  PrepareEngineLockFolder();
+  pdvconf::PrepareEngineLockFolder();
   std::string dpb(1, static_cast<char>(isc_dpb_version1));
   auto add = [&dpb](char tag, const std::string& value) {
     dpb += tag;

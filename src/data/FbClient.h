@@ -11,10 +11,6 @@
 
 namespace pdvconf::fb {
 
-/// Points the embedded engine's lock folder at one of the user's own when the
-/// default (/tmp/firebird) cannot be used; must run before the engine starts.
-void PrepareEngineLockFolder();
-
 struct TColumnInfo {
   std::string Name;  // alias of the column as the statement returns it
   TFieldType Type = TFieldType::ftString;

@@ -1,9 +1,9 @@
 #include "data/DataModule.h"
 
-#include "data/Abort.h"
 #include "data/DataGrid.h"
 #include "data/TableLayouts.h"
 #include "data/TextCase.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 #include "util/MessageBox.h"
 

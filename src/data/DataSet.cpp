@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "data/Abort.h"
 #include "data/DataSetObserver.h"
 #include "data/Database.h"
 #include "data/TextCase.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 
 namespace pdvconf {

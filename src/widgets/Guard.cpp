@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "data/Abort.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 
 namespace pdvconf {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "data/Abort.h"
 #include "data/DataGrid.h"
 #include "support/TestDatabase.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 #include "util/MessageRecorder.h"
 

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "DataFixture.h"
-#include "data/Abort.h"
 #include "data/DataSetObserver.h"
+#include "util/Abort.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DataFixture.h"
-#include "data/Abort.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 
 using namespace pdvconf;

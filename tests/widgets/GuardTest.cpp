@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "data/Abort.h"
+#include "util/Abort.h"
 #include "util/MessageRecorder.h"
 
 using namespace pdvconf;

@@ -1,7 +1,6 @@
 #pragma once
 // Reading one value of PARAMETROS_DIV2 through the data module's query
-// quecon4. Kept apart from Util.h so that the pure routines there need no
-// database.
+// quecon4.
 
 #include <string>
 

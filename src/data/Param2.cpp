@@ -1,4 +1,4 @@
-#include "util/Param2.h"
+#include "data/Param2.h"
 
 #include "data/DataModule.h"
 

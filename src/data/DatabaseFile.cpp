@@ -1,24 +1,12 @@
 #include "data/DatabaseFile.h"
 
-#include <ibase.h>
-
 #include "data/DatabaseError.h"
-#include "data/EngineLockFolder.h"
 #include "data/FbClient.h"
 #include "data/sql/CreateTablesScript.h"
 
 namespace pdvconf {
 
 namespace {
-void Check(const ISC_STATUS* status) {
-  if (!(status[0] == 1 && status[1] != 0)) return;
-  std::string text;
-  char line[1024];
-  const ISC_STATUS* cursor = status;
-  while (fb_interpret(line, sizeof line, &cursor) > 0) text += (text.empty() ? "" : "\n") + std::string(line);
-  throw EDatabaseError(text, static_cast<long>(status[1]));
-}
-
 std::string Quoted(const std::string& text) {
   std::string result = "'";
   for (char c : text) result += c == '\'' ? std::string("''") : std::string(1, c);
@@ -27,25 +15,14 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 void CreateDatabase(const std::string& database, const std::string& user, const std::string& password) {
-  PrepareEngineLockFolder();
   // CREATE DATABASE takes no parameters; the names are quoted as SQL literals.
   const std::string sql = "CREATE DATABASE " + Quoted(database) + " USER " + Quoted(user) + " PASSWORD " +
                           Quoted(password) + " PAGE_SIZE 8192 DEFAULT CHARACTER SET WIN1252";
-  ISC_STATUS_ARRAY status;
-  isc_db_handle db = 0;
-  isc_tr_handle tr = 0;
-  isc_dsql_execute_immediate(status, &db, &tr, 0, sql.c_str(), 3, nullptr);
-  Check(status);
-  isc_detach_database(status, &db);
-  Check(status);
+  fb::ExecuteImmediate(sql);
 }
 
 void DropDatabase(const std::string& database, const std::string& user, const std::string& password) {
-  fb::TAttachment attachment(database, user, password);
-  ISC_STATUS_ARRAY status;
-  isc_drop_database(status, &attachment.Handle());
-  Check(status);
-  attachment.Handle() = 0;
+  fb::TAttachment(database, user, password).DropDatabase();
 }
 
 std::vector<std::string> SplitSqlScript(const std::string& script) {

@@ -121,6 +121,24 @@ TAttachment::~TAttachment() {
   if (FHandle) isc_detach_database(status, &FHandle);
 }
 
+void TAttachment::DropDatabase() {
+  ISC_STATUS_ARRAY status;
+  isc_drop_database(status, &FHandle);
+  Check(status);
+  FHandle = 0;
+}
+
+void ExecuteImmediate(const std::string& sql) {
+  pdvconf::PrepareEngineLockFolder();
+  ISC_STATUS_ARRAY status;
+  isc_db_handle db = 0;
+  isc_tr_handle tr = 0;
+  isc_dsql_execute_immediate(status, &db, &tr, 0, sql.c_str(), KDialect, nullptr);
+  Check(status);
+  isc_detach_database(status, &db);
+  Check(status);
+}
+
 // --------------------------------------------------------------- transaction
 
 TTransaction::TTransaction(TAttachment& attachment, TTransactionKind kind, int lockTimeoutSeconds)

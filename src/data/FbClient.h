@@ -25,10 +25,16 @@ class TAttachment {
   TAttachment(const TAttachment&) = delete;
   TAttachment& operator=(const TAttachment&) = delete;
   unsigned int& Handle() { return FHandle; }
+  /// Removes the database and its file; the attachment ends with it.
+  void DropDatabase();
 
  private:
   unsigned int FHandle = 0;
 };
+
+/// Runs a statement that needs no attachment, such as CREATE DATABASE, and
+/// lets go of the attachment it makes.
+void ExecuteImmediate(const std::string& sql);
 
 enum class TTransactionKind {
   tkRead,   // read committed, read only: holds nothing back on the server

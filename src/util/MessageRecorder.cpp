@@ -12,6 +12,11 @@ void TMessageRecorder::ShowError(std::string_view text) {
   Record(mkError, text);
 }
 
+bool TMessageRecorder::AskYesNo(std::string_view text) {
+  Record(mkQuestion, text);
+  return Answer;
+}
+
 std::vector<std::string> TMessageRecorder::Texts() const {
   std::vector<std::string> texts;
   for (const TRecordedMessage& m : Messages) texts.push_back(m.Text);

@@ -22,12 +22,15 @@ class TMessageRecorder : public IMessageBox {
   void ShowMessage(std::string_view text) override;
   void ShowWarning(std::string_view text) override;
   void ShowError(std::string_view text) override;
+  /// Recorded like the others; answers `Answer`.
+  bool AskYesNo(std::string_view text) override;
 
   /// The texts recorded so far, in order, whatever their kind.
   std::vector<std::string> Texts() const;
 
   std::vector<TRecordedMessage> Messages;
   std::function<void(const TRecordedMessage&)> OnShow;
+  bool Answer = true;
 
  private:
   void Record(TMessageKind kind, std::string_view text);

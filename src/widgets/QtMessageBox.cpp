@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "widgets/QtText.h"
 
@@ -17,6 +18,16 @@ void TQtMessageBox::ShowWarning(std::string_view text) {
 }
 void TQtMessageBox::ShowError(std::string_view text) {
   Show(mkError, text);
+}
+
+bool TQtMessageBox::AskYesNo(std::string_view text) {
+  QWidget* parent = FParent ? FParent.data() : QApplication::activeWindow();
+  QMessageBox box(QMessageBox::Question, QGuiApplication::applicationDisplayName(), Cp1252ToQString(text),
+                  QMessageBox::Yes | QMessageBox::No, parent);
+  box.button(QMessageBox::Yes)->setText(QStringLiteral("&Sim"));
+  box.button(QMessageBox::No)->setText(QStringLiteral("&Não"));
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 void TQtMessageBox::Show(TMessageKind kind, std::string_view text) {

@@ -17,6 +17,7 @@ class TQtMessageBox : public IMessageBox {
   void ShowMessage(std::string_view text) override;
   void ShowWarning(std::string_view text) override;
   void ShowError(std::string_view text) override;
+  bool AskYesNo(std::string_view text) override;
 
  private:
   void Show(TMessageKind kind, std::string_view text);

@@ -5,7 +5,7 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 
-#include "ui/login/AccessCode.h"
+#include "util/AccessCode.h"
 #include "ui/login/UpperCaseValidator.h"
 #include "ui_Login.h"
 #include "util/Cp1252.h"

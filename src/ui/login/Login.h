@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/login/LocalClock.h"
+#include "util/LocalClock.h"
 #include "util/MessageBox.h"
 
 namespace Ui {

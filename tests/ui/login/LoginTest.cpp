@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "support/TempDir.h"
-#include "ui/login/AccessCode.h"
+#include "util/AccessCode.h"
 #include "util/Cp1252.h"
 #include "util/MessageRecorder.h"
 #include "widgets/OvalButton.h"

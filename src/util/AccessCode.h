@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "ui/login/LocalClock.h"
+#include "util/LocalClock.h"
 
 namespace pdvconf {
 

@@ -1,4 +1,4 @@
-#include "ui/login/AccessCode.h"
+#include "util/AccessCode.h"
 
 #include <gtest/gtest.h>
 

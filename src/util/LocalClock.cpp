@@ -1,4 +1,4 @@
-#include "ui/login/LocalClock.h"
+#include "util/LocalClock.h"
 
 #include <ctime>
 

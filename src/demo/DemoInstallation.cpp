@@ -5,6 +5,7 @@
 
 #include "data/DatabaseFile.h"
 #include "demo/DemoDataScript.h"
+#include "demo/BackgroundPicture.h"
 #include "demo/LoginPicture.h"
 #include "util/Cp1252.h"
 
@@ -72,6 +73,7 @@ TDemoInstallation LayOutDemoInstallation(const fs::path& folder, bool reset) {
   fs::create_directories(demo.Folder / KSharedFolder);
   WriteFile(demo.Folder / "SYS_INFO.INI", SysInfoContents());
   WriteFile(demo.Folder / KSharedFolder / "REQUISITO_IX_ANEXO_10.TXT", RequirementContents());
+  WriteFile(demo.Folder / "fundo3.bmp", DemoBackgroundPicture());
   WriteFile(demo.Folder / KSharedFolder / "AccessKeySystem.bmp",
             std::string(reinterpret_cast<const char*>(KLoginPicture), sizeof KLoginPicture));
   if (reset) fs::remove(demo.Database);

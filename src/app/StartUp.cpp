@@ -1,0 +1,69 @@
+#include "app/StartUp.h"
+
+#include <QApplication>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "auxfiles/InstallationFiles.h"
+#include "data/DataModule.h"
+#include "printerconfig/ParamImpr1.h"
+#include "ui/login/Login.h"
+#include "util/Cp1252.h"
+#include "util/InOutError.h"
+#include "widgets/QtMessageBox.h"
+#include "widgets/QtText.h"
+
+namespace pdvconf {
+
+namespace {
+
+constexpr std::string_view KLoginCaption = "Verifica Nome e Senha do Usuário"_cp;
+
+/// The start-up error for an installation file that cannot be read: the
+/// file, the folder where it was looked for, and why.
+std::string SysInfoErrorText(const std::exception& error) {
+  std::error_code ignored;
+  const auto folder = std::filesystem::current_path(ignored);
+  return std::string("Não foi possível ler o arquivo "_cp) + std::string(KSysInfoFileName) +
+         std::string(" na pasta "_cp) + Utf8ToCp1252(folder.string()) + ":\r\n" + error.what();
+}
+
+}  // namespace
+
+int RunProgram(const TStartUpHooks& hooks) {
+  TQtMessageBox defaultMessages;
+  IMessageBox& messages = hooks.Messages ? *hooks.Messages : defaultMessages;
+
+  auto dados = std::make_unique<TDados>(messages);
+
+  // A launch folder without a parent leaves the working folder where it is.
+  std::error_code ignored;
+  std::filesystem::current_path("..", ignored);
+
+  try {
+    Tparam_impr1::ReadDatabaseAlias(*dados);
+  } catch (const std::exception& error) {
+    messages.ShowError(SysInfoErrorText(error));
+    return 1;
+  }
+
+  auto mainWindow = std::make_unique<Tparam_impr1>(*dados, messages);
+  auto* login = new TLogin(messages, mainWindow.get());  // owned by the main window
+  login->setWindowTitle(Cp1252ToQString(KLoginCaption));
+
+  const int result = hooks.RunLogin ? hooks.RunLogin(*login) : login->exec();
+  if (result != 1) {
+    delete login;
+    mainWindow.reset();
+    dados.reset();
+    return 0;
+  }
+  if (hooks.RunMainWindow) return hooks.RunMainWindow(*mainWindow);
+  mainWindow->show();
+  QApplication::exec();
+  return 0;
+}
+
+}  // namespace pdvconf

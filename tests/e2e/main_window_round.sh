@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# End to end, as a supervisor uses the program: on a fresh demo installation,
+# under a real X server, start pdvconf from the launch folder, type the access
+# code of the moment, change this workstation's port, save with Alt+G, accept
+# the message, close with Alt+S; then check the exit code, the auxiliary file
+# (decoded by the support tool) and the printer row.
+#   tests/e2e/main_window_round.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "${1:?pasta de compilação}" && pwd)
+work=$(mktemp -d)
+display=:$((90 + RANDOM % 100))
+log="$work/pdvconf.log"
+cleanup() {
+  [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
+  [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "e2e: $*" >&2; [[ -f "$log" ]] && cat "$log" >&2; exit 1; }
+
+"$build/src/demo/pdvconf-demo" "$work/demo" >/dev/null
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+wait_window() {  # title, seconds
+  for _ in $(seq $(( $2 * 10 ))); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [[ -n "$id" ]] && { echo "$id"; return 0; }
+    kill -0 "$app" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.3; }
+type_text() { xdotool type --clearmodifiers --delay 30 "$1"; sleep 0.2; }
+
+(cd "$work/demo/bin" && exec "$build/src/app/pdvconf") >"$log" 2>&1 &
+app=$!
+
+login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu"
+xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
+sleep 0.3
+type_text "$("$build/src/tool/pdvconf-tool" codigo-acesso)"
+keys Return
+
+main=$(wait_window "Dados da Impressora Fiscal" 20) || fail "a janela principal não apareceu"
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
+sleep 0.5
+# The first field is the configuration number; the demo's printer 0001.
+keys ctrl+a; type_text "0001"
+keys Tab Tab; keys ctrl+a; type_text "COM5"
+keys Tab; keys ctrl+a; type_text "BE050975610000012345"
+keys Tab; keys ctrl+a; type_text "2"
+keys Tab; keys ctrl+a; type_text "0001"
+keys Tab; keys ctrl+a; type_text "001"
+keys alt+g
+sleep 1
+keys Return   # "URGENTE: ..."
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+keys alt+s
+
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "o programa não terminou depois de Alt+S"
+wait "$app" && code=0 || code=$?
+app=
+[[ $code -eq 0 ]] || fail "código de saída $code"
+
+aux=$("$build/src/tool/pdvconf-tool" auxiliar "$work/demo/Arquivo_auxiliar.txt")
+echo "$aux" | grep -q "COM5" || fail "o arquivo auxiliar não tem a porta nova: $aux"
+row=$(printf "set list on;\nselect porta from cupom_impressoras where serie_int='0001';\n" |
+  isql-fb -q -user ROOT -password 581047 "$work/demo/PDVDEMO.FDB")
+echo "$row" | grep -q "COM5" || fail "a linha da impressora não tem a porta nova: $row"
+echo "e2e: login, gravação e fechamento da janela principal: ok"

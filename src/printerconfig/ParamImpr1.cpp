@@ -238,6 +238,10 @@ void Tparam_impr1::DBGrid1KeyPress(char& key) {
 
 void Tparam_impr1::Button1Click() {}
 
+TScalePanelSettings Tparam_impr1::ScalePanelSettings() const {
+  return {};  // the panel's lists arrive with the third page
+}
+
 void Tparam_impr1::DBGrid1DblClick() {
   if (!Table1.Active() || Table1.IsEmpty()) return;
   const auto field = [this](const char* name) { return Cp1252ToQString(Table1.FieldByName(name).AsString()); };

@@ -13,6 +13,7 @@
 
 #include "auxfiles/AuxFile.h"
 #include "data/Table.h"
+#include "scale/ScalePanelSettings.h"
 #include "util/RegionalSettings.h"
 
 namespace Ui {
@@ -73,6 +74,8 @@ class Tparam_impr1 : public QWidget {
   void Table1AfterPost(TDataSet& dataSet);
 
   void MarkChanged();
+  /// What the scale panel's lists show now, for the scale test window.
+  TScalePanelSettings ScalePanelSettings() const;
   /// Fills the left column from the auxiliary file.
   void LoadAuxFile();
 

@@ -8,7 +8,6 @@
 set -euo pipefail
 build=$(cd "${1:?pasta de compilação}" && pwd)
 work=$(mktemp -d)
-display=:$((90 + RANDOM % 100))
 log="$work/pdvconf.log"
 cleanup() {
   [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
@@ -16,13 +15,22 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "e2e: $*" >&2; [[ -f "$log" ]] && cat "$log" >&2; exit 1; }
+# On failure, the screen as it was goes to e2e-failure.png in the current folder.
+fail() {
+  echo "e2e: $*" >&2
+  [[ -f "$log" ]] && cat "$log" >&2
+  [[ -n "${DISPLAY:-}" ]] && import -window root "$PWD/e2e-failure.png" 2>/dev/null &&
+    echo "e2e: tela em $PWD/e2e-failure.png" >&2
+  exit 1
+}
 
 "$build/src/demo/pdvconf-demo" "$work/demo" >/dev/null
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
+[[ -s "$work/display" ]] || fail "o Xvfb não iniciou"
+export DISPLAY=:$(tr -d '[:space:]' <"$work/display")
 
 wait_window() {  # title, seconds
   for _ in $(seq $(( $2 * 10 ))); do
@@ -33,6 +41,11 @@ wait_window() {  # title, seconds
   done
   return 1
 }
+# Without a window manager nothing activates a window; give it the input focus.
+focus() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+  sleep 0.3
+}
 keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.3; }
 type_text() { xdotool type --clearmodifiers --delay 30 "$1"; sleep 0.2; }
 
@@ -40,14 +53,18 @@ type_text() { xdotool type --clearmodifiers --delay 30 "$1"; sleep 0.2; }
 app=$!
 
 login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu"
-xdotool windowactivate --sync "$login" 2>/dev/null || xdotool windowfocus --sync "$login"
-sleep 0.3
-type_text "$("$build/src/tool/pdvconf-tool" codigo-acesso)"
-keys Return
-
-main=$(wait_window "Dados da Impressora Fiscal" 20) || fail "a janela principal não apareceu"
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus --sync "$main"
-sleep 0.5
+focus "$login"
+# The code changes every ten minutes: a second try covers a change between
+# reading the code and pressing Return.
+for attempt in 1 2; do
+  keys ctrl+a
+  type_text "$("$build/src/tool/pdvconf-tool" codigo-acesso)"
+  keys Return
+  main=$(wait_window "Dados da Impressora Fiscal" 10) && break
+  [[ $attempt -eq 2 ]] && fail "a janela principal não apareceu"
+  focus "$login"
+done
+focus "$main"
 # The first field is the configuration number; the demo's printer 0001.
 keys ctrl+a; type_text "0001"
 keys Tab Tab; keys ctrl+a; type_text "COM5"
@@ -58,7 +75,7 @@ keys Tab; keys ctrl+a; type_text "001"
 keys alt+g
 sleep 1
 keys Return   # "URGENTE: ..."
-xdotool windowactivate --sync "$main" 2>/dev/null || true
+focus "$main"
 keys alt+s
 
 for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done

@@ -10,7 +10,13 @@ build=$(cd "${1:?pasta de compilação}" && pwd)
 work=$(mktemp -d)
 log="$work/pdvconf.log"
 cleanup() {
-  [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
+  # The database engine handles SIGTERM itself; a program left behind by a
+  # failed run is ended for sure before its folder goes away.
+  if [[ -n "${app:-}" ]]; then
+    kill "$app" 2>/dev/null || true
+    for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$app" 2>/dev/null || true
+  fi
   [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }

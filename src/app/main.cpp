@@ -4,8 +4,10 @@
 #include <QApplication>
 
 #include "app/StartUp.h"
+#include "app/TerminationSignals.h"
 
 int main(int argc, char** argv) {
+  pdvconf::EndOnTerminationSignals();
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("pdvconf"));
   return pdvconf::RunProgram();

@@ -95,4 +95,19 @@ echo "$aux" | grep -q "COM5" || fail "o arquivo auxiliar não tem a porta nova: 
 row=$(printf "set list on;\nselect porta from cupom_impressoras where serie_int='0001';\n" |
   isql-fb -q -user ROOT -password 581047 "$work/demo/PDVDEMO.FDB")
 echo "$row" | grep -q "COM5" || fail "a linha da impressora não tem a porta nova: $row"
+# A second start finds what the first one saved; SIGTERM (a session that
+# ends) ends the program at once, with the database attached.
+(cd "$work/demo/bin" && exec "$build/src/app/pdvconf") >"$log" 2>&1 &
+app=$!
+login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu na segunda vez"
+focus "$login"
+type_text "$("$build/src/tool/pdvconf-tool" codigo-acesso)"
+keys Return
+main=$(wait_window "Dados da Impressora Fiscal" 20) || fail "a janela principal não apareceu na segunda vez"
+kill -TERM "$app"
+for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$app" 2>/dev/null && fail "o programa não terminou com SIGTERM"
+wait "$app" && code=0 || code=$?
+app=
+[[ $code -eq 143 ]] || fail "código de saída $code depois de SIGTERM"
 echo "e2e: login, gravação e fechamento da janela principal: ok"

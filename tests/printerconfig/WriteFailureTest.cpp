@@ -28,7 +28,8 @@ std::size_t EntriesIn(const std::filesystem::path& folder) {
 
 class ReadOnlyInstallation : public MainWindowTest {
  protected:
-  ReadOnlyInstallation() : MainWindowTest(std::string(KInstallationAgente) + PrinterRow("0002", "DR02", "0001", "002")) {}
+  ReadOnlyInstallation()
+      : MainWindowTest(std::string(KInstallationAgente) + PrinterRow("0002", "DR02", "0001", "002")) {}
 
   void SetUp() override {
     MainWindowTest::SetUp();
@@ -42,7 +43,8 @@ class ReadOnlyInstallation : public MainWindowTest {
   void MakeReadOnly() {
     FFile = std::make_unique<TReadOnlyPath>(AuxFilePath(FInstallation.Folder()));
     FFolder = std::make_unique<TReadOnlyPath>(FInstallation.Folder());
-    if (!FFile->Holds() || !FFolder->Holds()) GTEST_SKIP() << "this file system cannot refuse writing to root";
+    if (!FFile->Holds() || !FFolder->Holds())
+      GTEST_SKIP() << "this file system cannot refuse writing to root";
   }
   void TearDown() override {
     FFolder.reset();
@@ -70,7 +72,8 @@ TEST_F(ReadOnlyInstallation, SaveShowsTheFailureAndWritesNeitherFileNorRow) {
   Form().BitBtn2->click();
   ASSERT_EQ(FMessages.Messages.size(), 1u);
   EXPECT_EQ(FMessages.Messages[0].Kind, mkError);
-  EXPECT_NE(FMessages.Messages[0].Text.find("Arquivo_auxiliar.txt"), std::string::npos) << FMessages.Messages[0].Text;
+  EXPECT_NE(FMessages.Messages[0].Text.find("Arquivo_auxiliar.txt"), std::string::npos)
+      << FMessages.Messages[0].Text;
   ExpectOldFilesIntact();
   EXPECT_EQ(Value("SELECT COUNT(*) FROM CUPOM_IMPRESSORAS"), "1");
 }

@@ -28,8 +28,9 @@ TReadOnlyPath::TReadOnlyPath(std::filesystem::path path) : FPath(std::move(path)
     return;
   }
   FOldPerms = std::filesystem::status(FPath).permissions();
-  std::filesystem::permissions(FPath, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
-                                          std::filesystem::perms::others_write,
+  std::filesystem::permissions(FPath,
+                               std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                   std::filesystem::perms::others_write,
                                std::filesystem::perm_options::remove);
 }
 

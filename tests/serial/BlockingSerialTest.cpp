@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -266,6 +267,74 @@ TEST_F(BlockingSerialTest, TimeOutOfATerminatedReadKeepsThePartialLine) {
     EXPECT_EQ(e.Code, 9997);
   }
   EXPECT_EQ(Port.LineBuffer(), "partial");
+}
+
+// A device that keeps sending without ever sending the terminator (a wrong
+// baud rate is enough) must not hold a terminated read beyond its time-out,
+// nor make its line grow without bound.
+TEST_F(BlockingSerialTest, ATerminatedReadEndsWithinItsTimeOutWhileBytesKeepComing) {
+  Port.SetRaiseExcept(true);
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    for (int i = 0; i < 150 && !stop; ++i) {
+      Pty.Send("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const auto start = TClock::now();
+  int32_t code = 0;
+  try {
+    Port.ReadTerminated(300, "\r");
+  } catch (const ESerialError& e) {
+    code = e.Code;
+  }
+  const long elapsed = ElapsedMs(start);
+  stop = true;
+  sender.join();
+  EXPECT_EQ(code, 9997);
+  EXPECT_GE(elapsed, 290);
+  EXPECT_LT(elapsed, 700);
+  EXPECT_FALSE(Port.LineBuffer().empty());  // the bytes stay for the next read
+  EXPECT_EQ(Port.LineBuffer().find_first_not_of('x'), std::string::npos);
+}
+
+TEST_F(BlockingSerialTest, ALineWithoutTerminatorStopsAtTheBuiltInLimit) {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    for (std::size_t sent = 0; sent < 4 * TBlockingSerial::KDefaultMaxLineLength && !stop; sent += 1024)
+      Pty.Send(std::string(1024, 'x'));
+    done = true;
+  });
+  const auto start = TClock::now();
+  EXPECT_EQ(Port.ReadTerminated(20000, "\r"), "");
+  EXPECT_LT(ElapsedMs(start), 10000);
+  EXPECT_EQ(Port.LastError(), 9996);
+  EXPECT_GT(Port.LineBuffer().size(), TBlockingSerial::KDefaultMaxLineLength);
+  EXPECT_LE(Port.LineBuffer().size(), TBlockingSerial::KDefaultMaxLineLength + 65536);
+  stop = true;
+  while (!done) Port.ReadPacket(10);  // takes what the sender is still pushing
+  sender.join();
+}
+
+TEST_F(BlockingSerialTest, ARaisedExactLengthReadKeepsTheBytesItHadForTheNextRead) {
+  Port.SetRaiseExcept(true);
+  for (const bool interPacket : {true, false}) {
+    SCOPED_TRACE(interPacket);
+    Port.SetInterPacketTimeout(interPacket);
+    Pty.Send("abc");
+    char buffer[5] = {};
+    try {
+      Port.ReadBufferTimed(buffer, 5, 200);
+      FAIL() << "no time-out";
+    } catch (const ESerialError& e) {
+      EXPECT_EQ(e.Code, 9997);
+    }
+    EXPECT_EQ(Port.LineBuffer(), "abc");
+    Pty.Send("de");
+    EXPECT_EQ(Port.ReadText(5, 500), "abcde");
+    EXPECT_EQ(Port.LineBuffer(), "");
+  }
 }
 
 TEST_F(BlockingSerialTest, InterPacketTimeoutDecidesWhetherATricklingSenderIsFastEnough) {

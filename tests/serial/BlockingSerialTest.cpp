@@ -496,19 +496,25 @@ TEST_F(BlockingSerialTest, ConfigureSetsStandardAndNonStandardLines) {
     char Parity;
     int32_t Stop;
     uint8_t ParityCode;
+    bool MoreStopBits;  // what the kernel's one flag for 1.5 or 2 stop bits says
   };
-  for (const TCase& c : {TCase{50, 7, 'E', 0, 2}, TCase{9600, 8, 'n', 0, 0}, TCase{123456, 8, 'M', 2, 3},
-                         TCase{250000, 5, 'S', 1, 4}, TCase{4000000, 6, 'O', 2, 1}}) {
+  // One and a half stop bits exist only with five data bits: on longer
+  // characters the code is stored and the line keeps one stop bit.
+  for (const TCase& c :
+       {TCase{50, 7, 'E', 0, 2, false}, TCase{9600, 8, 'n', 0, 0, false}, TCase{123456, 8, 'M', 2, 3, true},
+        TCase{250000, 5, 'S', 1, 4, true}, TCase{4000000, 6, 'O', 2, 1, true},
+        TCase{9600, 8, 'N', 1, 0, false}, TCase{19200, 6, 'E', 1, 2, false}}) {
     SCOPED_TRACE(c.Baud);
     Port.Configure(c.Baud, c.Data, c.Parity, c.Stop, true, false);
     ASSERT_EQ(Port.LastError(), 0) << Port.LastErrorText();
     // The record as written to the line...
     EXPECT_EQ(Port.LineSettings().DataBits, c.Data);
     EXPECT_EQ(Port.LineSettings().Parity, c.ParityCode);
+    EXPECT_EQ(Port.LineSettings().StopBits, c.Stop);
     // ...and what the kernel kept (a pseudo-terminal forces 8 bits, no parity).
     Port.FetchLineSettings();
     EXPECT_EQ(Port.LineSettings().BaudRate, static_cast<uint32_t>(c.Baud));
-    EXPECT_EQ(Port.LineSettings().StopBits != 0, c.Stop != 0);
+    EXPECT_EQ(Port.LineSettings().StopBits != 0, c.MoreStopBits);
     EXPECT_EQ(Port.LineSettings().ParityCheck, c.ParityCode != 0);
     EXPECT_TRUE(Port.LineSettings().XonXoffIn);
     EXPECT_TRUE(Port.LineSettings().XonXoffOut);

@@ -16,6 +16,7 @@
 #include "serial/PtyPair.h"
 #include "serial/SerialSeam.h"
 #include "serial/blocking/SerialSystem.h"
+#include "support/ProcessLocale.h"
 #include "support/TempDir.h"
 
 namespace pdvconf {
@@ -122,10 +123,14 @@ TEST(BlockingSerialOpen, PathThatIsNoSerialLineFailsWithTheOsError) {
     std::string Path;
     int Errno;
   };
+  // Under a user's locale too the texts are the OS's English ones, never
+  // UTF-8 bytes inside the system's CP1252 texts.
+  test::TProcessLocale portuguese("pt_BR.UTF-8");
   for (const TCase& c : {TCase{file.string(), ENOTTY}, TCase{dir.Path().string(), EISDIR}}) {
     TBlockingSerial port;
     port.Connect(c.Path);
     EXPECT_EQ(port.LastError(), c.Errno) << c.Path;
+    EXPECT_EQ(port.LastErrorText(), c.Errno == ENOTTY ? "Inappropriate ioctl for device" : "Is a directory");
     EXPECT_FALSE(port.InstanceActive());
   }
 }
@@ -612,7 +617,7 @@ TEST(BlockingSerialHelpers, ByteOrderAndErrorTexts) {
   EXPECT_EQ(SwapBytes(0x11223344u), 0x44332211u);
   EXPECT_EQ(CodeLongInt(0x11223344), "\x11\x22\x33\x44");
   EXPECT_EQ(TBlockingSerial::GetErrorDesc(0), "OK");
-  EXPECT_EQ(TBlockingSerial::GetErrorDesc(2), std::strerror(2));
+  EXPECT_EQ(TBlockingSerial::GetErrorDesc(2), "No such file or directory");
   EXPECT_EQ(TBlockingSerial::GetErrorDesc(10003), "Tranceive Queue is full");
   EXPECT_EQ(TBlockingSerial().GetVersion(), "BlockingSerial 1.0");
   std::ostringstream out;

@@ -11,6 +11,7 @@
 
 #include "serial/blocking/Deadline.h"
 #include "serial/blocking/SerialSystem.h"
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 

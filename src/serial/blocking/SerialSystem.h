@@ -135,7 +135,4 @@ std::shared_ptr<ISerialSystem> DefaultSerialSystem();
 /// /dev/ttyS(n-1); other names stay as they are.
 std::string SerialDevicePath(const std::string& Name);
 
-/// The OS's text for an errno.
-std::string SystemErrorText(int Code);
-
 }  // namespace pdvconf

@@ -1,9 +1,16 @@
 #pragma once
-// Runs a test under another locale of the process (as a Qt program runs under
-// the user's), and puts the "C" locale back afterwards.
+// Runs a test under another locale: of the process (as a Qt program runs
+// under the user's), or of the environment that the regional settings read.
+// Both are put back afterwards.
+
+#include <locale.h>
+#include <stdlib.h>
 
 #include <clocale>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pdvconf::test {
 
@@ -20,6 +27,36 @@ class TProcessLocale {
  private:
   bool FActive;
 };
+
+/// Sets the locale variables of the environment for one test (LANG, the others
+/// unset) and restores them afterwards.
+class TLocaleEnvironment {
+ public:
+  explicit TLocaleEnvironment(const char* Lang) {
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"}) {
+      const char* value = ::getenv(name);
+      FSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+      ::unsetenv(name);
+    }
+    ::setenv("LANG", Lang, 1);
+  }
+  ~TLocaleEnvironment() {
+    for (const auto& [name, value] : FSaved)
+      value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+  }
+  TLocaleEnvironment(const TLocaleEnvironment&) = delete;
+  TLocaleEnvironment& operator=(const TLocaleEnvironment&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> FSaved;
+};
+
+/// Whether the machine has the locale.
+inline bool LocaleInstalled(const char* Name) {
+  const locale_t locale = ::newlocale(LC_ALL_MASK, Name, static_cast<locale_t>(nullptr));
+  if (locale != static_cast<locale_t>(nullptr)) ::freelocale(locale);
+  return locale != static_cast<locale_t>(nullptr);
+}
 
 /// True when every byte of Text is 7-bit ASCII.
 inline bool IsAscii(const std::string& Text) {

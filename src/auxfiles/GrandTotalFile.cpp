@@ -20,8 +20,13 @@ std::filesystem::path GrandTotalPath(std::string_view serie, const std::filesyst
 
 std::string GrandTotalFileName(std::string_view serie) {
   std::string name = "GT_" + std::string(serie) + ".cfg";
-  if (serie.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
-    throw EInOutError(name, 0, std::string("o número de série não pode conter \"/\" nem \"\\\""_cp));
+  if (serie.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+    // The name is shown with its NUL written out: a message must not end there.
+    std::string shown;
+    for (const char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);
+    throw EInOutError(shown, 0,
+                      std::string("o número de série não pode conter \"/\", \"\\\" nem o caractere NUL"_cp));
+  }
   return name;
 }
 

@@ -4,24 +4,6 @@
 
 namespace pdvconf {
 
-const std::array<std::string_view, KStationRecordLines> KStationFieldNames = {"configuration number",
-                                                                              "printer port",
-                                                                              "model identifier",
-                                                                              "TEF receipt copies",
-                                                                              "module code",
-                                                                              "ECF serial number",
-                                                                              "store number",
-                                                                              "ECF number",
-                                                                              "TEF module",
-                                                                              "national code",
-                                                                              "type",
-                                                                              "brand",
-                                                                              "ECF model name",
-                                                                              "basic software version",
-                                                                              "basic software date",
-                                                                              "basic software time",
-                                                                              "separator"};
-
 void AppendFiscalLines(std::vector<std::string>& lines, const TFiscalData& fiscal) {
   for (const std::string* value : {&fiscal.CodNacional, &fiscal.Tipo, &fiscal.Marca, &fiscal.ModeloEcf,
                                    &fiscal.VersaoSb, &fiscal.DataSb, &fiscal.HoraSb})

@@ -7,7 +7,6 @@
 //  10..16 the printer's fiscal data (national code .. basic software time)
 //  17 the separator
 
-#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -17,9 +16,6 @@ namespace pdvconf {
 
 inline constexpr std::size_t KStationRecordLines = 17;
 inline constexpr std::string_view KStationSeparator = "--------------//---------------";
-
-/// The name of each of the 17 values, in order.
-extern const std::array<std::string_view, KStationRecordLines> KStationFieldNames;
 
 /// A printer's fiscal data, as texts ready to be written (the date already in
 /// the regional short date).

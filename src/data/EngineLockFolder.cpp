@@ -5,11 +5,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "data/DatabaseError.h"
 #include "util/Cp1252.h"
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
@@ -24,7 +24,7 @@ bool PrivateToUser(const std::filesystem::path& folder) {
 
 [[noreturn]] void Unusable(const std::filesystem::path& folder, int error) {
   throw EDatabaseError(std::string("Não foi possível preparar a pasta de bloqueio do Firebird "_cp) +
-                       folder.string() + ": " + std::strerror(error));
+                       folder.string() + ": " + SystemErrorText(error));
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <stdexcept>
 
 #include "scale/ControlChars.h"
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
@@ -21,7 +21,7 @@ using namespace scale;
 namespace {
 
 std::string ErroSistema(const char* Operacao) {
-  return std::string(Operacao) + ": " + std::strerror(errno);
+  return std::string(Operacao) + ": " + SystemErrorText(errno);
 }
 
 /// Value as Digits digits, zero-padded, without sign (the scales send magnitudes).

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <ostream>
 
 #include "auxfiles/AuxFile.h"
@@ -28,6 +29,33 @@ constexpr const char* KHelp =
 
 constexpr std::size_t KModuleCodeIndex = 4;
 
+// How the technician reads the lines of a station record: a label for the
+// text form and a key for the JSON form, line by line.
+struct TFieldName {
+  const char* Label;
+  const char* Key;
+};
+constexpr TFieldName KFieldNames[] = {
+    {"número da configuração", "numero_configuracao"},
+    {"porta da impressora", "porta_impressora"},
+    {"identificador do modelo", "modelo"},
+    {"vias do comprovante TEF", "vias_tef"},
+    {"código do módulo", "codigo_modulo"},
+    {"número de série do ECF", "serie_ecf"},
+    {"número da loja", "loja"},
+    {"número do ECF", "numero_ecf"},
+    {"módulo TEF", "modulo_tef"},
+    {"código nacional", "codigo_nacional"},
+    {"tipo", "tipo"},
+    {"marca", "marca"},
+    {"modelo do ECF", "modelo_ecf"},
+    {"versão do software básico", "versao_sb"},
+    {"data do software básico", "data_sb"},
+    {"hora do software básico", "hora_sb"},
+    {"separador", "separador"},
+};
+static_assert(std::size(KFieldNames) == KStationRecordLines);
+
 std::string ModuleName(const std::string& code) {
   switch (ModuloFromCode(code)) {
     case moVarejo:
@@ -41,7 +69,7 @@ std::string ModuleName(const std::string& code) {
 
 void PrintRecord(std::ostream& out, const std::vector<std::string>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
-    out << "  " << KStationFieldNames[i] << ": " << Cp1252ToUtf8(values[i]);
+    out << "  " << KFieldNames[i].Label << ": " << Cp1252ToUtf8(values[i]);
     if (i == KModuleCodeIndex) out << " (" << ModuleName(values[i]) << ")";
     out << "\n";
   }
@@ -84,7 +112,7 @@ std::string Json(const std::string& utf8) {
 void PrintJsonRecord(std::ostream& out, const std::vector<std::string>& values, const char* indent) {
   out << "{";
   for (std::size_t i = 0; i < values.size(); ++i)
-    out << (i == 0 ? "\n" : ",\n") << indent << "  " << Json(std::string(KStationFieldNames[i])) << ": "
+    out << (i == 0 ? "\n" : ",\n") << indent << "  " << Json(KFieldNames[i].Key) << ": "
         << Json(Cp1252ToUtf8(values[i]));
   out << "\n" << indent << "}";
 }

@@ -15,7 +15,7 @@ namespace {
 void PrintHelp(std::ostream& Out) {
   Out << "Uso: pdvconf-tool ler-peso --modelo MODELO --porta PORTA [opções]\n"
          "Lê um peso da balança uma vez, com pedido, e mostra o peso, a resposta e o status.\n\n"
-      << KScaleLineOptionsHelp
+      << KScaleLineOptionsHelp << KScaleTimeoutHelp
       << "\nSaída: 0 quando a leitura terminou (qualquer resultado), 1 quando a balança não\n"
          "pôde ser lida (porta, modelo Nenhuma), 2 quando a linha de comando está errada.\n";
 }
@@ -35,7 +35,7 @@ const TToolCommandRegistrar KRegistrar({"ler-peso", "lê um peso da balança uma
 int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   TScaleToolOptions options;
   try {
-    options = ParseScaleToolOptions(Args, {});
+    options = ParseScaleToolOptions(Args, {.Timeout = true});
   } catch (const EScaleUsage& e) {
     Err << "pdvconf-tool ler-peso: " << e.what() << "\n";
     PrintHelp(Err);

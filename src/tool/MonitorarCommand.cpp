@@ -20,7 +20,8 @@ namespace {
 void PrintHelp(std::ostream& Out) {
   Out << "Uso: pdvconf-tool monitorar --modelo MODELO --porta PORTA [opções]\n"
          "Liga o monitoramento e mostra cada leitura que uma balança de transmissão contínua\n"
-         "envia, sem pedido, até Ctrl+C.\n\n"
+         "envia, sem pedido, até Ctrl+C. Cada leitura do monitoramento espera até 500 ms\n"
+         "pela linha da balança.\n\n"
       << KScaleLineOptionsHelp
       << "  --intervalo MS      intervalo do monitoramento (padrão 200)\n"
          "  --leituras N        termina depois de N leituras\n";

@@ -17,8 +17,9 @@ const char* const KScaleLineOptionsHelp =
     "  --paridade P        none, odd, even, mark ou space (padrão none)\n"
     "  --stop-bits S       s1, s1,5 ou s2 (padrão s1)\n"
     "  --handshake H       nenhum, xon/xoff, rts/cts ou dtr/dsr (padrão nenhum)\n"
-    "  --timeout MS        tempo limite de uma leitura (padrão 2000)\n"
     "  --json              uma linha JSON por leitura\n";
+
+const char* const KScaleTimeoutHelp = "  --timeout MS        tempo limite de uma leitura (padrão 2000)\n";
 
 namespace {
 
@@ -81,7 +82,7 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
       static constexpr std::pair<const char*, THandShake> KHandShakes[] = {
           {"nenhum", hsNenhum}, {"xon/xoff", hsXON_XOFF}, {"rts/cts", hsRTS_CTS}, {"dtr/dsr", hsDTR_DSR}};
       options.HandShake = Choose(option, value(), KHandShakes);
-    } else if (option == "--timeout") {
+    } else if (option == "--timeout" && Syntax.Timeout) {
       options.Timeout = Whole(option, value());
     } else if (option == "--intervalo" && Syntax.Intervalo) {
       options.Intervalo = Whole(option, value());

@@ -40,6 +40,7 @@ struct TScaleToolOptions {
 
 /// Which options a subcommand takes besides the line settings.
 struct TScaleToolSyntax {
+  bool Timeout = false;
   bool Intervalo = false;
   bool Leituras = false;
 };
@@ -55,5 +56,7 @@ void ApplyScaleToolOptions(const TScaleToolOptions& Options, TBalanca& Balanca);
 
 /// The help text of the line options, shared by the subcommands' help.
 extern const char* const KScaleLineOptionsHelp;
+/// The help line of --timeout, for the subcommands that take it.
+extern const char* const KScaleTimeoutHelp;
 
 }  // namespace pdvconf::tool

@@ -26,14 +26,15 @@ std::string TemporaryName(const std::filesystem::path& target) {
 // The temporary file: removed when it goes away unless it was renamed into place.
 class TTemporaryFile {
  public:
-  // Created with 0666 so that the umask applies as to any new file.
+  // Created with 0666 so that the umask applies as to any new file. Error()
+  // tells why it could not be made.
   explicit TTemporaryFile(const std::filesystem::path& target) {
     for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
       FPath = TemporaryName(target);
       FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (FFd < 0 && errno != EEXIST) break;
     }
-    if (FFd < 0) throw EInOutError(target.string(), errno, "cannot create a temporary file");
+    FError = FFd < 0 ? errno : 0;
   }
   ~TTemporaryFile() {
     if (FFd >= 0) ::close(FFd);
@@ -42,6 +43,7 @@ class TTemporaryFile {
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
 
+  int Error() const { return FError; }
   int Fd() const { return FFd; }
   const std::string& Path() const { return FPath; }
   // Closing can report a late write error (on network file systems), so it is checked.
@@ -55,6 +57,7 @@ class TTemporaryFile {
  private:
   std::string FPath;
   int FFd = -1;
+  int FError = 0;
   bool FRenamed = false;
 };
 
@@ -67,6 +70,28 @@ void WriteAll(int fd, std::string_view bytes, const std::string& name) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
+}
+
+// Whether the temporary file was refused by the folder's permissions while
+// the file itself exists.
+bool FolderRefused(int error, const std::filesystem::path& path) {
+  struct stat info {};
+  return (error == EACCES || error == EPERM) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// Rewrites the file itself, flushed to the disk; 0 or the errno of the failure.
+int WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int error = 0;
+  try {
+    WriteAll(fd, bytes, path.string());
+  } catch (const EInOutError& failure) {
+    error = failure.ErrorCode();
+  }
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -84,6 +109,16 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
       std::filesystem::is_symlink(target, error) ? std::filesystem::weakly_canonical(target, error) : target;
   const std::string name = target.string();
   TTemporaryFile temporary(path);
+  if (temporary.Error() != 0) {
+    if (!FolderRefused(temporary.Error(), path)) {
+      throw EInOutError(name, temporary.Error(), "cannot create a temporary file");
+    }
+    // A folder the user may not write in, holding a file the user may: the
+    // file can still be saved, only without the protection of the rename.
+    if (const int inPlace = WriteInPlace(path, bytes); inPlace != 0)
+      throw EInOutError(name, inPlace, "cannot create a temporary file in its folder, nor write it in place");
+    return;
+  }
 
   struct stat old {};
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) &&

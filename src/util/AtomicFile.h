@@ -14,6 +14,10 @@ namespace pdvconf {
 /// its absence) stays as it was, the temporary file is removed and an
 /// EInOutError reaches the caller. A new file gets the usual permissions
 /// (0666 less the umask); an existing one keeps its own.
+///
+/// An existing file in a folder where no temporary file may be made (a shared
+/// folder writable only by its owner) is written in place and flushed: saved,
+/// though a crash during that write could leave it short.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace pdvconf

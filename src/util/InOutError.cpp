@@ -1,6 +1,6 @@
 #include "util/InOutError.h"
 
-#include <cstring>
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
@@ -8,7 +8,7 @@ namespace {
 std::string ComposeMessage(const std::string& fileName, int errorCode, const std::string& what) {
   std::string message = fileName;
   if (!what.empty()) message += ": " + what;
-  if (errorCode != 0) message += std::string(": ") + std::strerror(errorCode);
+  if (errorCode != 0) message += std::string(": ") + SystemErrorText(errorCode);
   return message;
 }
 }  // namespace

@@ -1,13 +1,15 @@
 #include "util/RegionalSettings.h"
 
+#include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <optional>
 #include <string_view>
-
-#include "util/Cp1252.h"
+#include <utility>
 
 namespace pdvconf {
 
@@ -25,85 +27,141 @@ bool IsPlainCLocale(const std::string& name) {
   return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0;
 }
 
-// A locale object for one category, or nullptr when the name is C/POSIX or
-// the locale is not installed.
-locale_t OpenLocale(int mask, const char* categoryVariable) {
+// The locale named for a category, or empty under C or POSIX, whose
+// conventions are not the shops' own.
+std::string UsableLocaleName(const char* categoryVariable) {
   const std::string name = LocaleNameFor(categoryVariable);
-  if (IsPlainCLocale(name)) return nullptr;
-  return ::newlocale(mask, name.c_str(), nullptr);
+  return IsPlainCLocale(name) ? std::string() : name;
 }
+
+// Text in a locale's character set as CP1252, or nothing when some character
+// has no place in CP1252.
+std::optional<std::string> LocaleTextToCp1252(std::string_view text, const char* codeset) {
+  bool ascii = true;
+  for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(text);
+  const iconv_t converter = ::iconv_open("CP1252", codeset);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string in(text);
+  std::string out(in.size() * 4 + 4, '\0');
+  char* inPtr = in.data();
+  char* outPtr = out.data();
+  std::size_t inLeft = in.size();
+  std::size_t outLeft = out.size();
+  const std::size_t done = ::iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft);
+  ::iconv_close(converter);
+  if (done == static_cast<std::size_t>(-1) || inLeft != 0) return std::nullopt;
+  out.resize(out.size() - outLeft);
+  return out;
+}
+
+// A locale for one category, with the character set that its texts are
+// written in; closed when it goes.
+class TCategoryLocale {
+ public:
+  TCategoryLocale(int mask, const std::string& name)
+      : FLocale(name.empty() ? nullptr : ::newlocale(mask | LC_CTYPE_MASK, name.c_str(), nullptr)) {}
+  ~TCategoryLocale() {
+    if (FLocale != nullptr) ::freelocale(FLocale);
+  }
+  TCategoryLocale(const TCategoryLocale&) = delete;
+  TCategoryLocale& operator=(const TCategoryLocale&) = delete;
+
+  bool Opened() const { return FLocale != nullptr; }
+  locale_t Get() const { return FLocale != nullptr ? FLocale : CLocale(); }
+  const char* Codeset() const { return ::nl_langinfo_l(CODESET, Get()); }
+  std::string Info(nl_item item) const { return ::nl_langinfo_l(item, Get()); }
+
+ private:
+  static locale_t CLocale() {
+    static const locale_t locale = ::newlocale(LC_ALL_MASK, "C", nullptr);
+    return locale;
+  }
+  locale_t FLocale;
+};
 
 // A separator of the locale as one CP1252 character, or the fallback when the
 // locale has none that fits in one.
-char SeparatorFrom(const char* utf8, char fallback) {
-  const std::string text = Utf8ToCp1252(utf8 == nullptr ? "" : utf8, '\0');
-  return (text.size() == 1 && text[0] != '\0') ? text[0] : fallback;
+char SeparatorFrom(const TCategoryLocale& locale, nl_item item, char fallback) {
+  const auto text = LocaleTextToCp1252(locale.Info(item), locale.Codeset());
+  return (text && text->size() == 1 && (*text)[0] != '\0') ? (*text)[0] : fallback;
 }
 
-void AppendNumber(std::string& out, int value, int width) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
-  out += buffer;
+// Day of the week (0 = Sunday) and of the year (0-based) of a civil date.
+void FillWeekAndYearDay(std::tm& tm, int year, int month, int day) {
+  static constexpr int KDaysBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int m = std::clamp(month, 1, 12);
+  tm.tm_yday = KDaysBefore[m - 1] + day - 1 + (leap && m > 2 ? 1 : 0);
+  // Sakamoto's rule.
+  static constexpr int KMonthOffset[12] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
+  const int y = m < 3 ? year - 1 : year;
+  tm.tm_wday = ((y + y / 4 - y / 100 + y / 400 + KMonthOffset[m - 1] + day) % 7 + 7) % 7;
 }
 
-std::string Format(std::string_view pattern, const TDateTime& v) {
+// The pattern written by the C library for the value, in the locale's
+// character set.
+std::string LocaleFormat(const std::string& pattern, const TDateTime& v, const TCategoryLocale& locale) {
+  if (pattern.empty()) return {};
+  std::tm tm{};
+  tm.tm_year = v.Year - 1900;
+  tm.tm_mon = std::clamp(v.Month, 1, 12) - 1;
+  tm.tm_mday = v.Day;
+  tm.tm_hour = v.Hour;
+  tm.tm_min = v.Minute;
+  tm.tm_sec = v.Second;
+  tm.tm_isdst = 0;
+  FillWeekAndYearDay(tm, v.Year, v.Month, v.Day);
+  // A marker byte tells an empty result from a buffer too small.
+  const std::string marked = pattern + "\x01";
+  for (std::size_t size = 128; size <= 65536; size *= 4) {
+    std::string out(size, '\0');
+    const std::size_t length = ::strftime_l(out.data(), out.size(), marked.c_str(), &tm, locale.Get());
+    if (length > 0) {
+      out.resize(length - 1);
+      return out;
+    }
+  }
+  return {};
+}
+
+// Whether every date and time the pattern can write under the locale fits in
+// CP1252: tried on every month, every day of the week and every hour.
+bool WritableInCp1252(const std::string& pattern, const TCategoryLocale& locale) {
+  for (int month = 1; month <= 12; ++month)
+    for (int hour = 0; hour < 24; ++hour) {
+      const TDateTime sample{2009, month, 1 + (month + hour) % 28, hour, 5, 7};
+      if (!LocaleTextToCp1252(LocaleFormat(pattern, sample, locale), locale.Codeset())) return false;
+    }
+  return true;
+}
+
+// The locale's form without the blanks the C library pads day and hour
+// numbers with (%e, %k, %l: " 7.03.2009", " 9:05:07"), which a text of the
+// system never starts with.
+std::string WithoutBlankPadding(const std::string& pattern) {
   std::string out;
   for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] != '%' || i + 1 == pattern.size()) {
-      out += pattern[i];
-      continue;
-    }
-    switch (pattern[++i]) {
-      case 'd':
-        AppendNumber(out, v.Day, 2);
-        break;
-      case 'e':
-        AppendNumber(out, v.Day, 1);
-        break;
-      case 'm':
-        AppendNumber(out, v.Month, 2);
-        break;
-      case 'Y':
-        AppendNumber(out, v.Year, 4);
-        break;
-      case 'y':
-        AppendNumber(out, ((v.Year % 100) + 100) % 100, 2);
-        break;
-      case 'H':
-        AppendNumber(out, v.Hour, 2);
-        break;
-      case 'I':
-        AppendNumber(out, (v.Hour + 11) % 12 + 1, 2);
-        break;
-      case 'M':
-        AppendNumber(out, v.Minute, 2);
-        break;
-      case 'S':
-        AppendNumber(out, v.Second, 2);
-        break;
-      case 'p':
-        out += v.Hour < 12 ? "AM" : "PM";
-        break;
-      case 'D':
-        out += Format("%m/%d/%y", v);
-        break;
-      case 'F':
-        out += Format("%Y-%m-%d", v);
-        break;
-      case 'T':
-        out += Format("%H:%M:%S", v);
-        break;
-      case 'r':
-        out += Format("%I:%M:%S %p", v);
-        break;
-      case '%':
-        out += '%';
-        break;
-      default:
-        break;  // a conversion a date pattern has no use for is left out
+    out += pattern[i];
+    if (pattern[i] != '%' || i + 1 == pattern.size()) continue;
+    const char next = pattern[i + 1];
+    if (next == 'e' || next == 'k' || next == 'l') {
+      out += '-';
+    } else if (next == '%') {
+      out += next;
+      ++i;
     }
   }
   return out;
+}
+
+std::string Format(const std::string& pattern, const TDateTime& value, const std::string& localeName) {
+  const TCategoryLocale locale(LC_TIME_MASK, localeName);
+  const std::string text = LocaleFormat(pattern, value, locale);
+  if (auto cp1252 = LocaleTextToCp1252(text, locale.Codeset())) return *cp1252;
+  std::string replaced;  // a pattern set by hand with characters CP1252 lacks
+  for (const char c : text) replaced += static_cast<unsigned char>(c) < 0x80 ? c : '?';
+  return replaced;
 }
 }  // namespace
 
@@ -113,27 +171,33 @@ TRegionalSettings TRegionalSettings::Brazilian() {
 
 TRegionalSettings TRegionalSettings::FromEnvironment() {
   TRegionalSettings settings = Brazilian();
-  if (locale_t numeric = OpenLocale(LC_NUMERIC_MASK, "LC_NUMERIC")) {
-    settings.DecimalSeparator = SeparatorFrom(::nl_langinfo_l(RADIXCHAR, numeric), settings.DecimalSeparator);
-    settings.ThousandSeparator = SeparatorFrom(::nl_langinfo_l(THOUSEP, numeric), settings.ThousandSeparator);
-    ::freelocale(numeric);
+  const TCategoryLocale numeric(LC_NUMERIC_MASK, UsableLocaleName("LC_NUMERIC"));
+  if (numeric.Opened()) {
+    settings.DecimalSeparator = SeparatorFrom(numeric, RADIXCHAR, settings.DecimalSeparator);
+    settings.ThousandSeparator = SeparatorFrom(numeric, THOUSEP, settings.ThousandSeparator);
   }
-  if (locale_t time = OpenLocale(LC_TIME_MASK, "LC_TIME")) {
-    const std::string date = ::nl_langinfo_l(D_FMT, time);
-    const std::string clock = ::nl_langinfo_l(T_FMT, time);
-    if (!date.empty()) settings.ShortDateFormat = date;
-    if (!clock.empty()) settings.LongTimeFormat = clock;
-    ::freelocale(time);
+  const std::string timeName = UsableLocaleName("LC_TIME");
+  const TCategoryLocale time(LC_TIME_MASK, timeName);
+  if (time.Opened()) {
+    bool localeForm = false;
+    for (auto [item, pattern] :
+         {std::pair{D_FMT, &settings.ShortDateFormat}, std::pair{T_FMT, &settings.LongTimeFormat}}) {
+      const std::string form = time.Info(item);
+      if (form.empty() || !WritableInCp1252(form, time)) continue;
+      *pattern = WithoutBlankPadding(form);
+      localeForm = true;
+    }
+    if (localeForm) settings.TimeLocale = timeName;
   }
   return settings;
 }
 
 std::string FormatShortDate(const TRegionalSettings& settings, const TDateTime& value) {
-  return Format(settings.ShortDateFormat, value);
+  return Format(settings.ShortDateFormat, value, settings.TimeLocale);
 }
 
 std::string FormatLongTime(const TRegionalSettings& settings, const TDateTime& value) {
-  return Format(settings.LongTimeFormat, value);
+  return Format(settings.LongTimeFormat, value, settings.TimeLocale);
 }
 
 std::string FormatDateTime(const TRegionalSettings& settings, const TDateTime& value) {

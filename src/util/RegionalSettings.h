@@ -14,20 +14,25 @@ namespace pdvconf {
 struct TRegionalSettings {
   char DecimalSeparator = ',';
   char ThousandSeparator = '.';
-  /// strftime-style patterns; only %d %m %Y %y %H %M %S and %% are used.
+  /// strftime patterns: every directive has the C library's meaning.
   std::string ShortDateFormat = "%d/%m/%Y";
   std::string LongTimeFormat = "%H:%M:%S";
+  /// The locale whose names (of months, days, AM/PM), eras and digits the
+  /// patterns write; empty for the C locale's.
+  std::string TimeLocale;
 
   /// Brazilian conventions: ",", ".", dd/mm/yyyy, hh:mm:ss.
   static TRegionalSettings Brazilian();
   /// The settings of the locale that the environment names (LC_ALL, LC_NUMERIC,
   /// LC_TIME, LANG); Brazilian ones under C or POSIX or an unknown locale.
+  /// A date or time form that the locale writes with characters CP1252 lacks
+  /// (Japanese, Greek AM/PM...) gives way to the Brazilian form.
   static TRegionalSettings FromEnvironment();
 
   friend bool operator==(const TRegionalSettings&, const TRegionalSettings&) = default;
 };
 
-/// The date in the short date format.
+/// The date in the short date format, in CP1252.
 std::string FormatShortDate(const TRegionalSettings& settings, const TDateTime& value);
 /// The time of day in the long time format.
 std::string FormatLongTime(const TRegionalSettings& settings, const TDateTime& value);

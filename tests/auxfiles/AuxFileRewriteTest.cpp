@@ -6,6 +6,7 @@
 #include "auxfiles/StationRecord.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "support/ProcessLocale.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
@@ -92,6 +93,18 @@ TEST_F(AuxFileRewrite, TheDateFollowsTheRegionalSettings) {
   settings.ShortDateFormat = "%Y-%m-%d";
   settings.LongTimeFormat = "%I:%M:%S %p";
   EXPECT_EQ(Unscramble(Rewrite(settings)[16]), "2009-03-07 02:05:09 PM");
+}
+
+// Under a locale whose date form CP1252 cannot write the Brazilian form is
+// used; no locale brings UTF-8 bytes or a time without its hour into the file.
+TEST_F(AuxFileRewrite, TheLocaleOfTheEnvironmentWritesCp1252Dates) {
+  for (const auto& [locale, date] :
+       {std::pair{"ja_JP.UTF-8", "07/03/2009 14:05:09"}, std::pair{"bg_BG.UTF-8", "7.03.2009 14:05:09"}}) {
+    SCOPED_TRACE(locale);
+    if (!LocaleInstalled(locale)) continue;
+    TLocaleEnvironment environment(locale);
+    EXPECT_EQ(Unscramble(Rewrite(TRegionalSettings::FromEnvironment())[16]), date);
+  }
 }
 
 TEST_F(AuxFileRewriteWithOthers, EachOtherPrinterAdds17Lines) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "util/Cp1252.h"
 #include "util/InOutError.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
@@ -45,9 +46,19 @@ TEST(GrandTotal, AnyCaseOfTheNameIsTheSameFile) {
 
 TEST(GrandTotal, ASerialWithAFolderSeparatorIsRefused) {
   TTempDir dir;
-  for (const char* serie : {"../x", "a/b", "a\\b"}) {
+  for (const std::string& serie :
+       {std::string("../x"), std::string("a/b"), std::string("a\\b"), std::string("a\0b", 3)}) {
     EXPECT_THROW(WriteGrandTotal(serie, "1", dir.Path()), EInOutError) << serie;
     EXPECT_THROW(ReadGrandTotal(serie, dir.Path()), EInOutError) << serie;
+  }
+  // The refusal names every character it refuses, and shows the name whole.
+  try {
+    WriteGrandTotal(std::string("a\0b", 3), "1", dir.Path());
+    FAIL() << "written";
+  } catch (const EInOutError& error) {
+    EXPECT_EQ(
+        std::string(error.what()),
+        std::string("GT_a\\0b.cfg: o número de série não pode conter \"/\", \"\\\" nem o caractere NUL"_cp));
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }

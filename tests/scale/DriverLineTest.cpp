@@ -199,3 +199,34 @@ TEST(DriverOnLine, UranoKeepsThePreviousReadingWhenTheRequestCannotBeSent) {
     EXPECT_TRUE(balanca.Ativo());
   }
 }
+
+// A scale on the wrong baud rate sends bytes that never hold a carriage
+// return: the line protocols' readings, on request and on a monitoring tick,
+// still end within their time-out and read as -9.
+TEST(DriverOnLine, LineProtocolsEndInTimeWhenNoLineEverEnds) {
+  for (const auto modelo : {balToledo2180, balLucasTec}) {
+    SCOPED_TRACE(static_cast<int>(modelo));
+    TScaleSimulator scale([](char) { return std::string(); });
+    std::atomic<bool> stop{false};
+    std::thread ruido([&] {
+      while (!stop) {
+        scale.Transmite("\x7f\xfe\x80");
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    TBalancaNaLinha naLinha(modelo, scale);
+    TBalanca& balanca = naLinha.Balanca;
+    balanca.Ativar();
+
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_DOUBLE_EQ(balanca.LePeso(300), -9);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
+
+    start = std::chrono::steady_clock::now();
+    balanca.TimerMonitorar(&balanca);  // monitoring reads for 500 ms
+    EXPECT_DOUBLE_EQ(balanca.PesoLido(), -9);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1200));
+    stop = true;
+    ruido.join();
+  }
+}

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "serial/PtyPair.h"
 #include "serial/SerialSeam.h"
 #include "serial/blocking/SerialSystem.h"
+#include "support/ProcessLocale.h"
 #include "support/TempDir.h"
 
 namespace pdvconf {
@@ -121,10 +123,14 @@ TEST(BlockingSerialOpen, PathThatIsNoSerialLineFailsWithTheOsError) {
     std::string Path;
     int Errno;
   };
+  // Under a user's locale too the texts are the OS's English ones, never
+  // UTF-8 bytes inside the system's CP1252 texts.
+  test::TProcessLocale portuguese("pt_BR.UTF-8");
   for (const TCase& c : {TCase{file.string(), ENOTTY}, TCase{dir.Path().string(), EISDIR}}) {
     TBlockingSerial port;
     port.Connect(c.Path);
     EXPECT_EQ(port.LastError(), c.Errno) << c.Path;
+    EXPECT_EQ(port.LastErrorText(), c.Errno == ENOTTY ? "Inappropriate ioctl for device" : "Is a directory");
     EXPECT_FALSE(port.InstanceActive());
   }
 }
@@ -266,6 +272,74 @@ TEST_F(BlockingSerialTest, TimeOutOfATerminatedReadKeepsThePartialLine) {
     EXPECT_EQ(e.Code, 9997);
   }
   EXPECT_EQ(Port.LineBuffer(), "partial");
+}
+
+// A device that keeps sending without ever sending the terminator (a wrong
+// baud rate is enough) must not hold a terminated read beyond its time-out,
+// nor make its line grow without bound.
+TEST_F(BlockingSerialTest, ATerminatedReadEndsWithinItsTimeOutWhileBytesKeepComing) {
+  Port.SetRaiseExcept(true);
+  std::atomic<bool> stop{false};
+  std::thread sender([&] {
+    for (int i = 0; i < 150 && !stop; ++i) {
+      Pty.Send("x");
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const auto start = TClock::now();
+  int32_t code = 0;
+  try {
+    Port.ReadTerminated(300, "\r");
+  } catch (const ESerialError& e) {
+    code = e.Code;
+  }
+  const long elapsed = ElapsedMs(start);
+  stop = true;
+  sender.join();
+  EXPECT_EQ(code, 9997);
+  EXPECT_GE(elapsed, 290);
+  EXPECT_LT(elapsed, 700);
+  EXPECT_FALSE(Port.LineBuffer().empty());  // the bytes stay for the next read
+  EXPECT_EQ(Port.LineBuffer().find_first_not_of('x'), std::string::npos);
+}
+
+TEST_F(BlockingSerialTest, ALineWithoutTerminatorStopsAtTheBuiltInLimit) {
+  std::atomic<bool> stop{false};
+  std::atomic<bool> done{false};
+  std::thread sender([&] {
+    for (std::size_t sent = 0; sent < 4 * TBlockingSerial::KDefaultMaxLineLength && !stop; sent += 1024)
+      Pty.Send(std::string(1024, 'x'));
+    done = true;
+  });
+  const auto start = TClock::now();
+  EXPECT_EQ(Port.ReadTerminated(20000, "\r"), "");
+  EXPECT_LT(ElapsedMs(start), 10000);
+  EXPECT_EQ(Port.LastError(), 9996);
+  EXPECT_GT(Port.LineBuffer().size(), TBlockingSerial::KDefaultMaxLineLength);
+  EXPECT_LE(Port.LineBuffer().size(), TBlockingSerial::KDefaultMaxLineLength + 65536);
+  stop = true;
+  while (!done) Port.ReadPacket(10);  // takes what the sender is still pushing
+  sender.join();
+}
+
+TEST_F(BlockingSerialTest, ARaisedExactLengthReadKeepsTheBytesItHadForTheNextRead) {
+  Port.SetRaiseExcept(true);
+  for (const bool interPacket : {true, false}) {
+    SCOPED_TRACE(interPacket);
+    Port.SetInterPacketTimeout(interPacket);
+    Pty.Send("abc");
+    char buffer[5] = {};
+    try {
+      Port.ReadBufferTimed(buffer, 5, 200);
+      FAIL() << "no time-out";
+    } catch (const ESerialError& e) {
+      EXPECT_EQ(e.Code, 9997);
+    }
+    EXPECT_EQ(Port.LineBuffer(), "abc");
+    Pty.Send("de");
+    EXPECT_EQ(Port.ReadText(5, 500), "abcde");
+    EXPECT_EQ(Port.LineBuffer(), "");
+  }
 }
 
 TEST_F(BlockingSerialTest, InterPacketTimeoutDecidesWhetherATricklingSenderIsFastEnough) {
@@ -427,19 +501,25 @@ TEST_F(BlockingSerialTest, ConfigureSetsStandardAndNonStandardLines) {
     char Parity;
     int32_t Stop;
     uint8_t ParityCode;
+    bool MoreStopBits;  // what the kernel's one flag for 1.5 or 2 stop bits says
   };
-  for (const TCase& c : {TCase{50, 7, 'E', 0, 2}, TCase{9600, 8, 'n', 0, 0}, TCase{123456, 8, 'M', 2, 3},
-                         TCase{250000, 5, 'S', 1, 4}, TCase{4000000, 6, 'O', 2, 1}}) {
+  // One and a half stop bits exist only with five data bits: on longer
+  // characters the code is stored and the line keeps one stop bit.
+  for (const TCase& c :
+       {TCase{50, 7, 'E', 0, 2, false}, TCase{9600, 8, 'n', 0, 0, false}, TCase{123456, 8, 'M', 2, 3, true},
+        TCase{250000, 5, 'S', 1, 4, true}, TCase{4000000, 6, 'O', 2, 1, true},
+        TCase{9600, 8, 'N', 1, 0, false}, TCase{19200, 6, 'E', 1, 2, false}}) {
     SCOPED_TRACE(c.Baud);
     Port.Configure(c.Baud, c.Data, c.Parity, c.Stop, true, false);
     ASSERT_EQ(Port.LastError(), 0) << Port.LastErrorText();
     // The record as written to the line...
     EXPECT_EQ(Port.LineSettings().DataBits, c.Data);
     EXPECT_EQ(Port.LineSettings().Parity, c.ParityCode);
+    EXPECT_EQ(Port.LineSettings().StopBits, c.Stop);
     // ...and what the kernel kept (a pseudo-terminal forces 8 bits, no parity).
     Port.FetchLineSettings();
     EXPECT_EQ(Port.LineSettings().BaudRate, static_cast<uint32_t>(c.Baud));
-    EXPECT_EQ(Port.LineSettings().StopBits != 0, c.Stop != 0);
+    EXPECT_EQ(Port.LineSettings().StopBits != 0, c.MoreStopBits);
     EXPECT_EQ(Port.LineSettings().ParityCheck, c.ParityCode != 0);
     EXPECT_TRUE(Port.LineSettings().XonXoffIn);
     EXPECT_TRUE(Port.LineSettings().XonXoffOut);
@@ -537,7 +617,7 @@ TEST(BlockingSerialHelpers, ByteOrderAndErrorTexts) {
   EXPECT_EQ(SwapBytes(0x11223344u), 0x44332211u);
   EXPECT_EQ(CodeLongInt(0x11223344), "\x11\x22\x33\x44");
   EXPECT_EQ(TBlockingSerial::GetErrorDesc(0), "OK");
-  EXPECT_EQ(TBlockingSerial::GetErrorDesc(2), std::strerror(2));
+  EXPECT_EQ(TBlockingSerial::GetErrorDesc(2), "No such file or directory");
   EXPECT_EQ(TBlockingSerial::GetErrorDesc(10003), "Tranceive Queue is full");
   EXPECT_EQ(TBlockingSerial().GetVersion(), "BlockingSerial 1.0");
   std::ostringstream out;

@@ -11,6 +11,7 @@
 #include "serial/PtyPair.h"
 #include "serial/SerialSeam.h"
 #include "serial/blocking/SerialSystem.h"
+#include "support/ProcessLocale.h"
 #include "support/TempDir.h"
 #include "util/Cp1252.h"
 
@@ -303,12 +304,15 @@ TEST(DeviceTextFile, OtherNamesAreRewrittenAndFailuresCarryTheOsError) {
   EXPECT_EQ(dir.Read("printer.out"), "second");
 
   TDevice missing;
-  missing.SetPorta((dir.Path() / "no" / "such" / "dir.out").string());
+  const std::string missingPath = (dir.Path() / "no" / "such" / "dir.out").string();
+  missing.SetPorta(missingPath);
+  test::TProcessLocale portuguese("pt_BR.UTF-8");  // the texts stay English
   try {
     missing.Activate();
     FAIL() << "activated";
   } catch (const std::system_error& e) {
-    EXPECT_EQ(e.code().value(), ENOENT);
+    EXPECT_EQ(e.code(), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(std::string(e.what()), missingPath + ": No such file or directory");
   }
   EXPECT_FALSE(missing.Active());
 }

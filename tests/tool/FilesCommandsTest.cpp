@@ -98,10 +98,10 @@ TEST_F(InstallationFolder, AuxiliarPrintsEveryRecordDecoded) {
   ASSERT_EQ(run.Code, 0) << run.Err;
   for (const char* expected :
        {"Linha 1 (resumo MD5): 900150983CD24FB0D6963F7D28E17F72\n", "Linha 2: 1-\n",
-        "  configuration number: 0001\n", "  module code: 2 (Posto Combustível)\n",
-        "  TEF module: TEF Dedicado\n", "  basic software date: 07/03/2009\n",
-        "Outra impressora 1 (linhas 20 a 36):\n", "  ECF serial number: BX-EP02\n",
-        "  ECF model name: Impressão\n", "  separator: --------------//---------------\n"})
+        "  número da configuração: 0001\n", "  código do módulo: 2 (Posto Combustível)\n",
+        "  módulo TEF: TEF Dedicado\n", "  data do software básico: 07/03/2009\n",
+        "Outra impressora 1 (linhas 20 a 36):\n", "  número de série do ECF: BX-EP02\n",
+        "  modelo do ECF: Impressão\n", "  separador: --------------//---------------\n"})
     EXPECT_NE(run.Out.find(expected), std::string::npos) << expected;
   EXPECT_EQ(FDir.Read("arquivo_auxiliar.TXT"), before) << "it only reads";
 }
@@ -109,9 +109,9 @@ TEST_F(InstallationFolder, AuxiliarPrintsEveryRecordDecoded) {
 TEST_F(InstallationFolder, AuxiliarAsJson) {
   const auto run = Tool({"auxiliar", "--json", "Arquivo_Auxiliar.txt"});
   ASSERT_EQ(run.Code, 0) << run.Err;
-  for (const char* expected : {"\"resumo_md5\": \"900150983CD24FB0D6963F7D28E17F72\"", "\"linha_2\": \"1-\"",
-                               "\"configuration number\": \"0002\"", "\"ECF model name\": \"Impressão\"",
-                               "\"outras_impressoras\": ["})
+  for (const char* expected :
+       {"\"resumo_md5\": \"900150983CD24FB0D6963F7D28E17F72\"", "\"linha_2\": \"1-\"",
+        "\"numero_configuracao\": \"0002\"", "\"modelo_ecf\": \"Impressão\"", "\"outras_impressoras\": ["})
     EXPECT_NE(run.Out.find(expected), std::string::npos) << expected;
   EXPECT_EQ(run.Out.front(), '{');
   EXPECT_EQ(run.Out.substr(run.Out.size() - 2), "}\n");

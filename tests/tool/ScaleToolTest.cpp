@@ -230,6 +230,14 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
   EXPECT_EQ(
       Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "0"}, out, err, never),
       2);
+  // Monitoring reads for a fixed time: a --timeout would be ignored, so it is refused.
+  std::ostringstream usage;
+  EXPECT_EQ(Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--timeout", "300"}, out, usage,
+                      never),
+            2);
+  EXPECT_NE(usage.str().find("opção desconhecida: --timeout"), std::string::npos) << usage.str();
+  EXPECT_EQ(usage.str().find("  --timeout"), std::string::npos) << usage.str();
+  EXPECT_NE(RunTool({"ler-peso", "--help"}).Out.find("  --timeout MS"), std::string::npos);
   // The base driver cannot read: the first tick with bytes waiting fails.
   std::atomic<bool> sending{true};
   std::thread sender([&] {

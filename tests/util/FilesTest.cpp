@@ -1,9 +1,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 
 #include "support/TempDir.h"
 #include "util/AtomicFile.h"
@@ -82,6 +85,73 @@ TEST(AtomicRewrite, AFailedWriteLeavesTheOldFileIntact) {
   EXPECT_TRUE(threw);
   EXPECT_EQ(dir.Read("Arquivo_auxiliar.txt"), "old content\r\n");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1) << "the temporary file is removed";
+}
+
+namespace {
+// Runs Body with the rights of an ordinary user and returns what it says. Root
+// may write in any folder, so as root Body runs in a child process that gives
+// those rights up (as the user "nobody").
+std::string AsOrdinaryUser(const std::function<std::string()>& Body) {
+  if (::geteuid() != 0) return Body();
+  int channel[2];
+  if (::pipe(channel) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    std::string said = "cannot give up root";
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) said = Body();
+    (void)!::write(channel[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(channel[1]);
+  std::string said;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+    said.append(buffer, static_cast<std::size_t>(n));
+  ::close(channel[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return said;
+}
+
+std::string Rewrite(const fs::path& path, const std::string& bytes) {
+  try {
+    WriteFileAtomically(path, bytes);
+    return "saved";
+  } catch (const EInOutError& error) {
+    return error.what();
+  }
+}
+}  // namespace
+
+// A shared folder only its owner may write in, holding a file everyone may
+// write: no temporary file can be made beside it, yet the file is saved.
+TEST(AtomicRewrite, AFileInAFolderThatCannotBeWrittenIsWrittenInPlace) {
+  TTempDir dir;
+  ::chmod(dir.Path().c_str(), 0755);
+  const auto path = dir.Write("shared/Arquivo_auxiliar.txt", "old content\r\n");
+  ::chmod(path.c_str(), 0666);
+  ::chmod(path.parent_path().c_str(), 0555);
+
+  EXPECT_EQ(AsOrdinaryUser([&] { return Rewrite(path, "new\r\n"); }), "saved");
+  EXPECT_EQ(dir.Read("shared/Arquivo_auxiliar.txt"), "new\r\n");
+
+  // The file may not be written either: both refusals are told, nothing changes.
+  ::chmod(path.c_str(), 0444);
+  const std::string said = AsOrdinaryUser([&] { return Rewrite(path, "newer\r\n"); });
+  EXPECT_NE(
+      said.find("Arquivo_auxiliar.txt: cannot create a temporary file in its folder, nor write it in place: "
+                "Permission denied"),
+      std::string::npos)
+      << said;
+  EXPECT_EQ(dir.Read("shared/Arquivo_auxiliar.txt"), "new\r\n");
+
+  // A new file in such a folder cannot be made at all, and says only that.
+  const std::string created = AsOrdinaryUser([&] { return Rewrite(path.parent_path() / "new.txt", "x"); });
+  EXPECT_NE(created.find("new.txt: cannot create a temporary file: Permission denied"), std::string::npos)
+      << created;
+  ::chmod(path.parent_path().c_str(), 0755);
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), {}), 1);
 }
 
 TEST(AtomicRewrite, AFailedRenameOrAMissingFolderIsReported) {

@@ -11,6 +11,7 @@
 
 #include "serial/blocking/Deadline.h"
 #include "serial/blocking/SerialSystem.h"
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
@@ -722,6 +723,11 @@ int32_t TBlockingSerial::ReadBufferTimed(void* Buffer, int32_t Length, int32_t T
   int32_t total = 0;
   std::string packet;
   std::size_t used = 0;
+  // A raised failure hands the caller no count: the bytes already copied go
+  // back, in front of the rest, for the next read.
+  auto keepForNextRead = [&] {
+    FLineBuffer = std::string(bytes, static_cast<std::size_t>(total)) + packet.substr(used);
+  };
   try {
     for (;;) {
       const uint32_t start = GetTick();
@@ -733,10 +739,13 @@ int32_t TBlockingSerial::ReadBufferTimed(void* Buffer, int32_t Length, int32_t T
       if (!SpendOverallTimeout(start, Timeout)) break;
     }
   } catch (const ESerialError&) {
-    FLineBuffer = packet.substr(used);
+    keepForNextRead();
     throw;
   }
-  FLineBuffer = packet.substr(used);
+  if (FRaiseExcept && FLastError != 0)
+    keepForNextRead();
+  else
+    FLineBuffer = packet.substr(used);
   CheckRaise();
   return total;
 }
@@ -766,13 +775,19 @@ std::string TBlockingSerial::ReadTerminated(int32_t Timeout, const std::string& 
   SetError(0);
   if (Terminator.empty()) return result;
   const bool convert = FConvertLineEnd && Terminator == "\r\n";
+  // The time-out bounds the whole line, whatever InterPacketTimeout says: a
+  // device that keeps sending without ever sending the terminator (a wrong
+  // baud rate is enough) must not hold the caller for ever. For the same
+  // reason the line has a limit even when MaxLineLength sets none.
+  const TDeadline deadline = TDeadline::After(Timeout);
+  const std::size_t maxLength =
+      FMaxLineLength > 0 ? static_cast<std::size_t>(FMaxLineLength) : KDefaultMaxLineLength;
   std::string buffer;
   int32_t pos = 0;
   std::size_t termLength = Terminator.size();
   try {
     for (;;) {
-      const uint32_t start = GetTick();
-      buffer += ReadPacket(Timeout);
+      buffer += ReadPacket(deadline.Remaining());
       if (FLastError != 0) break;
       pos = 0;
       if (!buffer.empty()) {
@@ -795,12 +810,15 @@ std::string TBlockingSerial::ReadTerminated(int32_t Timeout, const std::string& 
           termLength = Terminator.size();
         }
       }
-      if (FMaxLineLength != 0 && buffer.size() > static_cast<std::size_t>(FMaxLineLength)) {
+      if (buffer.size() > maxLength) {
         SetError(KErrMaxBuffer);
         break;
       }
       if (pos > 0) break;
-      if (!SpendOverallTimeout(start, Timeout)) break;
+      if (deadline.Expired()) {
+        SetError(KErrTimeout);
+        break;
+      }
     }
   } catch (const ESerialError&) {
     // What arrived before the failure stays for the next read.

@@ -4,6 +4,7 @@
 // Every operation records its outcome as a code with a text; with RaiseExcept
 // on, a failure raises ESerialError.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
@@ -66,6 +67,8 @@ inline constexpr uint32_t KMsRLSD = 0x80;
 class TBlockingSerial {
  public:
   static constexpr uint32_t KInvalidHandle = 0xFFFFFFFFu;
+  /// The longest line ReadTerminated gathers when MaxLineLength sets no limit.
+  static constexpr std::size_t KDefaultMaxLineLength = 16384;
 
   TBlockingSerial();
   /// A port whose OS calls go through System (tests show modem lines and line
@@ -91,7 +94,8 @@ class TBlockingSerial {
   void SetTestDSR(bool Value) { FTestDSR = Value; }
   bool TestCTS() const { return FTestCTS; }
   void SetTestCTS(bool Value) { FTestCTS = Value; }
-  /// Limit on the bytes ReadTerminated gathers; 0 = none.
+  /// Limit on the bytes ReadTerminated gathers; 0 (or less) = the built-in
+  /// KDefaultMaxLineLength, so that a line never grows without bound.
   int32_t MaxLineLength() const { return FMaxLineLength; }
   void SetMaxLineLength(int32_t Value) { FMaxLineLength = Value; }
   /// Longest wait, in ms, for one write or read to complete.
@@ -104,8 +108,9 @@ class TBlockingSerial {
   void SetConvertLineEnd(bool Value) { FConvertLineEnd = Value; }
   int32_t AtTimeout() const { return FAtTimeout; }
   void SetAtTimeout(int32_t Value) { FAtTimeout = Value; }
-  /// On: multi-packet reads restart their time-out for every packet. Off: the
-  /// time-out bounds the whole read.
+  /// On: ReadBufferTimed restarts its time-out for every packet. Off: the
+  /// time-out bounds the whole read. ReadTerminated is always bounded as a
+  /// whole, so that a device sending without a terminator cannot hold it.
   bool InterPacketTimeout() const { return FInterPacketTimeout; }
   void SetInterPacketTimeout(bool Value) { FInterPacketTimeout = Value; }
 

@@ -1,5 +1,4 @@
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "serial/blocking/SerialSystem.h"
@@ -27,13 +26,6 @@ std::string SerialDevicePath(const std::string& Name) {
     }
   }
   return rest == Name ? Name : rest;
-}
-
-std::string SystemErrorText(int Code) {
-  char buffer[256];
-  // GNU strerror_r returns the text, which may or may not be the buffer.
-  const char* text = ::strerror_r(Code, buffer, sizeof buffer);
-  return text;
 }
 
 }  // namespace pdvconf

@@ -164,8 +164,10 @@ int TLinuxSerialSystem::SetLineSettings(int Fd, const TSerialLineSettings& Setti
     default:
       break;
   }
-  // Linux has no separate 1.5 stop bits: CSTOPB gives 1.5 with five data bits.
-  if (Settings.StopBits != 0) tio.c_cflag |= CSTOPB;
+  // termios has one flag for more than one stop bit: two stop bits, or one
+  // and a half with five data bits. One and a half on six to eight data bits
+  // has no setting: it stays stored and the line keeps one stop bit.
+  if (Settings.StopBits == 2 || (Settings.StopBits == 1 && Settings.DataBits == 5)) tio.c_cflag |= CSTOPB;
   if (Settings.HardwareFlow) tio.c_cflag |= CRTSCTS;
   tio.c_iflag &= ~(INPCK | IXON | IXOFF);
   if (Settings.ParityCheck) tio.c_iflag |= INPCK;

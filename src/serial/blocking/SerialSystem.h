@@ -14,6 +14,13 @@ namespace pdvconf {
 /// Line settings as the serial layers think of them, apart from the kernel's
 /// record. Parity: 0 none, 1 odd, 2 even, 3 mark, 4 space. Stop bits: 0 one,
 /// 1 one and a half, 2 two.
+///
+/// What termios has no setting for is stored by the ports and not applied:
+/// one and a half stop bits on lines of six to eight data bits (the line
+/// keeps one stop bit), DSR-watched output and DSR sensitivity, sending on
+/// after XOFF, the parity replacement character, the RTS toggle mode, queue
+/// sizes and XON/XOFF limits. An RTS/CTS handshake in one direction only
+/// becomes the kernel's handshake in both, which has one flag for them.
 struct TSerialLineSettings {
   uint32_t BaudRate = 9600;
   uint8_t DataBits = 8;
@@ -127,8 +134,5 @@ std::shared_ptr<ISerialSystem> DefaultSerialSystem();
 /// Maps a port name to the device node: "COMn" and "\\.\COMn" give
 /// /dev/ttyS(n-1); other names stay as they are.
 std::string SerialDevicePath(const std::string& Name);
-
-/// The OS's text for an errno.
-std::string SystemErrorText(int Code);
 
 }  // namespace pdvconf

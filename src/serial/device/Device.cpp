@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "util/Cp1252.h"
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
@@ -26,7 +27,7 @@ bool StartsWith(const std::string& Text, const std::string& Prefix) {
 
 [[noreturn]] void RaiseIoError(const std::string& Path) {
   const int code = errno != 0 ? errno : EIO;
-  throw std::system_error(code, std::generic_category(), Path);
+  throw SystemError(code, Path);
 }
 
 void Pause(int32_t Milliseconds) {
@@ -313,7 +314,7 @@ void TDevice::SendToFile(const std::string& Text) {
   if (failure == 0 && std::fflush(file) != 0) failure = errno != 0 ? errno : EIO;
   errno = 0;
   if (std::fclose(file) != 0 && failure == 0) failure = errno != 0 ? errno : EIO;
-  if (failure != 0) throw std::system_error(failure, std::generic_category(), path);
+  if (failure != 0) throw SystemError(failure, path);
 }
 
 }  // namespace pdvconf

@@ -10,6 +10,7 @@
 
 #include "serial/blocking/SerialSystem.h"
 #include "serial/eventport/EventSerial.h"
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
@@ -47,7 +48,7 @@ TEventSerialThread::TEventSerialThread(TCustomEventSerial& Port, ISerialSystem& 
       FEvents(Events),
       FFullLevel(std::max<int32_t>(1, InputSize * 8 / 10)) {
   FStopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (FStopFd < 0) throw std::system_error(errno, std::generic_category(), "eventfd");
+  if (FStopFd < 0) throw SystemError(errno, "eventfd");
   // Bytes already queued when the port opened raise no event of their own;
   // counted here, before the caller can send anything.
   CountArrivals(FStartWaiting, FStartArrived);

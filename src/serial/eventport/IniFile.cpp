@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "serial/eventport/IniFile.h"
+#include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
@@ -64,10 +65,15 @@ void TIniFile::Save() const {
       const int code = errno != 0 ? errno : EIO;
       std::error_code ignored;
       std::filesystem::remove(temp, ignored);
-      throw std::system_error(code, std::generic_category(), temp.string());
+      throw SystemError(code, temp.string());
     }
   }
-  std::filesystem::rename(temp, FPath);
+  if (std::rename(temp.c_str(), FPath.c_str()) != 0) {
+    const int code = errno != 0 ? errno : EIO;
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+    throw SystemError(code, FPath.string());
+  }
 }
 
 const TIniFile::TSection* TIniFile::Find(const std::string& Section) const {

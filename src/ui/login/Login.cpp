@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 
-#include "util/AccessCode.h"
 #include "ui/login/UpperCaseValidator.h"
 #include "ui_Login.h"
+#include "util/AccessCode.h"
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/Util.h"
@@ -114,6 +114,10 @@ std::string TLogin::BuildAccessCode() const {
 
 void TLogin::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // A dialog restored from the task bar gets a show event of the window
+  // system's (a spontaneous one): that is the same showing, and resetting the
+  // count of wrong codes there would let minimise and restore undo the lockout.
+  if (event->spontaneous()) return;
   RunGuarded(FMessages, [this] { FormShow(); });
 }
 

@@ -40,7 +40,8 @@ class TLogin : public QDialog {
 
   /// The access code expected at this moment.
   std::string BuildAccessCode() const;
-  /// Wrong codes typed since the dialog was last shown.
+  /// Wrong codes typed since the dialog was last shown (a restore from
+  /// minimised is no new showing).
   int FailedAttempts() const { return FFailedAttempts; }
 
   // Event handlers, named after their control and event.

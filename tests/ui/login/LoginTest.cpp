@@ -188,6 +188,23 @@ TEST_F(LoginFlow, ShowingTheDialogAgainStartsTheCountAfresh) {
   Run([&] { EXPECT_EQ(FLogin.FailedAttempts(), 0); });
 }
 
+// Restoring a minimised dialog shows it again to the window system, but it is
+// the same showing: the count of wrong codes goes on.
+TEST_F(LoginFlow, MinimisingAndRestoringDoesNotUndoTheLockout) {
+  bool restored = false;
+  EXPECT_EQ(Run([&] {
+              for (int i = 0; i < 3; ++i) Enter("XXXXXX");
+              FLogin.setWindowState(Qt::WindowMinimized);
+              FLogin.setWindowState(Qt::WindowNoState);
+              restored = FLogin.isVisible() && !FLogin.isMinimized();
+              Enter("YYYYYY");
+            }),
+            QDialog::Rejected);
+  EXPECT_TRUE(restored);
+  EXPECT_FALSE(FLeftOpen);
+  EXPECT_EQ(FLogin.FailedAttempts(), 4);
+}
+
 TEST_F(LoginFlow, EnterInTheUserFieldMovesOnLikeTab) {
   Run([&] {
     Edit("user")->setEnabled(true);

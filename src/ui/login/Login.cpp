@@ -5,9 +5,9 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 
-#include "util/AccessCode.h"
 #include "ui/login/UpperCaseValidator.h"
 #include "ui_Login.h"
+#include "util/AccessCode.h"
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/Util.h"
@@ -70,12 +70,13 @@ TLogin::~TLogin() = default;
 
 void TLogin::SetUpControls() {
   InitLoginArtwork();
-  FUi->setupUi(this);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(229, 186);
+  // The form font before the controls exist: they take it as they are made.
   QFont formFont = font();
   formFont.setPixelSize(KFontPixelSize);
   setFont(formFont);
+  FUi->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(229, 186);
 
   FUi->Shape1->setStyleSheet(
       QString("QFrame#Shape1 { border: 1px solid %1; border-radius: 6px; background: white; }")

@@ -1,14 +1,38 @@
 // pdvconf: the configuration utility of the point-of-sale suite. It takes no
 // arguments; it is started from the launch folder of an installation.
+//
+// One environment variable exists for the start-up benchmark only:
+// PDVCONF_EXIT_AT_LOGIN_PAINT, when set, makes the program write the line
+// "login painted" to standard output as soon as the login dialog has first
+// been painted, and then end as if "&Sair" had been chosen.
 
 #include <QApplication>
 
+#include <cstdio>
+
 #include "app/StartUp.h"
 #include "app/TerminationSignals.h"
+#include "ui/login/Login.h"
+#include "widgets/FirstPaint.h"
+
+namespace {
+
+int RunLoginUntilPainted(pdvconf::TLogin& login) {
+  pdvconf::CallAfterFirstPaint(login, [&login] {
+    std::fputs("login painted\n", stdout);
+    std::fflush(stdout);
+    login.reject();
+  });
+  return login.exec();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   pdvconf::EndOnTerminationSignals();
   QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("pdvconf"));
-  return pdvconf::RunProgram();
+  pdvconf::TStartUpHooks hooks;
+  if (qEnvironmentVariableIsSet("PDVCONF_EXIT_AT_LOGIN_PAINT")) hooks.RunLogin = RunLoginUntilPainted;
+  return pdvconf::RunProgram(hooks);
 }

@@ -7,10 +7,10 @@
 
 #include "auxfiles/AuxFileRewrite.h"
 #include "auxfiles/InstallationFiles.h"
-#include "util/Abort.h"
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
 #include "ui_ParamImpr1.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/MessageBox.h"
@@ -64,6 +64,11 @@ Tparam_impr1::Tparam_impr1(TDados& dados, IMessageBox& messages, QWidget* parent
       FDados(dados),
       FMessages(messages),
       FUi(std::make_unique<Ui::param_impr1>()) {
+  // The form font before the controls exist: they take it as they are made,
+  // instead of each being told of a font change afterwards.
+  QFont formFont = font();
+  formFont.setPixelSize(KFontPixelSize);
+  setFont(formFont);
   FUi->setupUi(this);
   SetUpTable1();
   SetUpControls();
@@ -96,9 +101,6 @@ void Tparam_impr1::SetUpTable1() {
 
 void Tparam_impr1::SetUpControls() {
   setFixedSize(938, 418);
-  QFont formFont = font();
-  formFont.setPixelSize(KFontPixelSize);
-  setFont(formFont);
   FUi->Image1->lower();
   FUi->DBGrid1->SetDataSet(Table1,
                            {{"SERIE_INT", "NR.CONF", false, 62},
@@ -110,11 +112,13 @@ void Tparam_impr1::SetUpControls() {
                             {"ECF", "ECF", false, 50},
                             {"BAIXADA", "BX", false, 30}},
                            FMessages);
-  const std::pair<QLabel*, const char*> bound[] = {
-      {FUi->DBTexttipo, "tipo"},          {FUi->DBTextMARCA, "MARCA"},
-      {FUi->DBTextMODELO_ECF, "MODELO_ECF"}, {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
-      {FUi->DBTextDATA_SB, "DATA_SB"},    {FUi->DBTextHORA_SB, "HORA_SB"},
-      {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
+  const std::pair<QLabel*, const char*> bound[] = {{FUi->DBTexttipo, "tipo"},
+                                                   {FUi->DBTextMARCA, "MARCA"},
+                                                   {FUi->DBTextMODELO_ECF, "MODELO_ECF"},
+                                                   {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
+                                                   {FUi->DBTextDATA_SB, "DATA_SB"},
+                                                   {FUi->DBTextHORA_SB, "HORA_SB"},
+                                                   {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
   for (const auto& [label, field] : bound) new TDBLabelLink(*label, Table1, field);
 }
 
@@ -244,7 +248,9 @@ TScalePanelSettings Tparam_impr1::ScalePanelSettings() const {
 
 void Tparam_impr1::DBGrid1DblClick() {
   if (!Table1.Active() || Table1.IsEmpty()) return;
-  const auto field = [this](const char* name) { return Cp1252ToQString(Table1.FieldByName(name).AsString()); };
+  const auto field = [this](const char* name) {
+    return Cp1252ToQString(Table1.FieldByName(name).AsString());
+  };
   SelectIgnoringCase(*FUi->combo, Table1.FieldByName("MODELO").AsString());
   FUi->porta->setText(field("PORTA"));
   FUi->nro_serie->setText(field("SERIE"));

@@ -70,12 +70,13 @@ TLogin::~TLogin() = default;
 
 void TLogin::SetUpControls() {
   InitLoginArtwork();
-  FUi->setupUi(this);
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  setFixedSize(229, 186);
+  // The form font before the controls exist: they take it as they are made.
   QFont formFont = font();
   formFont.setPixelSize(KFontPixelSize);
   setFont(formFont);
+  FUi->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  setFixedSize(229, 186);
 
   FUi->Shape1->setStyleSheet(
       QString("QFrame#Shape1 { border: 1px solid %1; border-radius: 6px; background: white; }")

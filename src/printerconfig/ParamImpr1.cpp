@@ -7,10 +7,11 @@
 
 #include "auxfiles/AuxFileRewrite.h"
 #include "auxfiles/InstallationFiles.h"
-#include "util/Abort.h"
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
+#include "printerconfig/DadosImprR01.h"
 #include "ui_ParamImpr1.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/MessageBox.h"
@@ -66,7 +67,9 @@ Tparam_impr1::Tparam_impr1(TDados& dados, IMessageBox& messages, QWidget* parent
       FUi(std::make_unique<Ui::param_impr1>()) {
   FUi->setupUi(this);
   SetUpTable1();
+  SetUpParameterTables();
   SetUpControls();
+  SetUpScalePanel();
   ConnectHandlers();
   FormCreate();
 }
@@ -85,13 +88,6 @@ void Tparam_impr1::SetUpTable1() {
   Table1.OnNewRecord = [this](TDataSet& d) { Table1NewRecord(d); };
   Table1.BeforePost = [this](TDataSet& d) { Table1BeforePost(d); };
   Table1.AfterPost = [this](TDataSet& d) { Table1AfterPost(d); };
-  for (TTable* table : {&Table2, &Table3}) {
-    table->DatabaseName = "DLLSISTEMA";
-    table->IndexFieldNames = "ORDEM;PARAMETRO";
-    table->FieldDefs = ParametrosFields();
-  }
-  Table2.TableName = "PARAMETROS_DIV";
-  Table3.TableName = "PARAMETROS_DIV2";
 }
 
 void Tparam_impr1::SetUpControls() {
@@ -110,11 +106,13 @@ void Tparam_impr1::SetUpControls() {
                             {"ECF", "ECF", false, 50},
                             {"BAIXADA", "BX", false, 30}},
                            FMessages);
-  const std::pair<QLabel*, const char*> bound[] = {
-      {FUi->DBTexttipo, "tipo"},          {FUi->DBTextMARCA, "MARCA"},
-      {FUi->DBTextMODELO_ECF, "MODELO_ECF"}, {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
-      {FUi->DBTextDATA_SB, "DATA_SB"},    {FUi->DBTextHORA_SB, "HORA_SB"},
-      {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
+  const std::pair<QLabel*, const char*> bound[] = {{FUi->DBTexttipo, "tipo"},
+                                                   {FUi->DBTextMARCA, "MARCA"},
+                                                   {FUi->DBTextMODELO_ECF, "MODELO_ECF"},
+                                                   {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
+                                                   {FUi->DBTextDATA_SB, "DATA_SB"},
+                                                   {FUi->DBTextHORA_SB, "HORA_SB"},
+                                                   {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
   for (const auto& [label, field] : bound) new TDBLabelLink(*label, Table1, field);
 }
 
@@ -234,17 +232,18 @@ void Tparam_impr1::CheckBox2Click() {
 
 void Tparam_impr1::DBGrid1KeyPress(char& key) {
   if (key != 13) return;
+  auto dialog = std::make_unique<TDados_Impr_r01>(Table1, FMessages, FWorkingFolder, this);
+  if (OnR01DialogShown) OnR01DialogShown(*dialog);
+  dialog->exec();
 }
 
 void Tparam_impr1::Button1Click() {}
 
-TScalePanelSettings Tparam_impr1::ScalePanelSettings() const {
-  return {};  // the panel's lists arrive with the third page
-}
-
 void Tparam_impr1::DBGrid1DblClick() {
   if (!Table1.Active() || Table1.IsEmpty()) return;
-  const auto field = [this](const char* name) { return Cp1252ToQString(Table1.FieldByName(name).AsString()); };
+  const auto field = [this](const char* name) {
+    return Cp1252ToQString(Table1.FieldByName(name).AsString());
+  };
   SelectIgnoringCase(*FUi->combo, Table1.FieldByName("MODELO").AsString());
   FUi->porta->setText(field("PORTA"));
   FUi->nro_serie->setText(field("SERIE"));

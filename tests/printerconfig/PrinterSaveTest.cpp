@@ -100,7 +100,8 @@ TEST_F(PrinterSave, ValidationStopsAtTheFirstEmptyFieldInOrder) {
   FMessages.Messages.clear();
   Form().combo->setCurrentIndex(-1);
   Save();
-  EXPECT_EQ(FMessages.Texts(), std::vector<std::string>{std::string("Favor definir um modelo de ECF válido."_cp)});
+  EXPECT_EQ(FMessages.Texts(),
+            std::vector<std::string>{std::string("Favor definir um modelo de ECF válido."_cp)});
   EXPECT_FALSE(std::filesystem::exists(AuxFilePath(FInstallation.Folder())));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM CUPOM_IMPRESSORAS"), "1");
 }

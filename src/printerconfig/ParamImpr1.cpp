@@ -9,6 +9,7 @@
 #include "auxfiles/InstallationFiles.h"
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
+#include "printerconfig/DadosImprR01.h"
 #include "ui_ParamImpr1.h"
 #include "util/Abort.h"
 #include "util/Cp1252.h"
@@ -71,7 +72,9 @@ Tparam_impr1::Tparam_impr1(TDados& dados, IMessageBox& messages, QWidget* parent
   setFont(formFont);
   FUi->setupUi(this);
   SetUpTable1();
+  SetUpParameterTables();
   SetUpControls();
+  SetUpScalePanel();
   ConnectHandlers();
   FormCreate();
 }
@@ -90,13 +93,6 @@ void Tparam_impr1::SetUpTable1() {
   Table1.OnNewRecord = [this](TDataSet& d) { Table1NewRecord(d); };
   Table1.BeforePost = [this](TDataSet& d) { Table1BeforePost(d); };
   Table1.AfterPost = [this](TDataSet& d) { Table1AfterPost(d); };
-  for (TTable* table : {&Table2, &Table3}) {
-    table->DatabaseName = "DLLSISTEMA";
-    table->IndexFieldNames = "ORDEM;PARAMETRO";
-    table->FieldDefs = ParametrosFields();
-  }
-  Table2.TableName = "PARAMETROS_DIV";
-  Table3.TableName = "PARAMETROS_DIV2";
 }
 
 void Tparam_impr1::SetUpControls() {
@@ -238,13 +234,12 @@ void Tparam_impr1::CheckBox2Click() {
 
 void Tparam_impr1::DBGrid1KeyPress(char& key) {
   if (key != 13) return;
+  auto dialog = std::make_unique<TDados_Impr_r01>(Table1, FMessages, FWorkingFolder, this);
+  if (OnR01DialogShown) OnR01DialogShown(*dialog);
+  dialog->exec();
 }
 
 void Tparam_impr1::Button1Click() {}
-
-TScalePanelSettings Tparam_impr1::ScalePanelSettings() const {
-  return {};  // the panel's lists arrive with the third page
-}
 
 void Tparam_impr1::DBGrid1DblClick() {
   if (!Table1.Active() || Table1.IsEmpty()) return;

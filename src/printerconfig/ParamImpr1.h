@@ -7,6 +7,10 @@
 
 #include <QWidget>
 
+class QComboBox;
+
+#include <functional>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -24,6 +28,7 @@ namespace pdvconf {
 
 class IMessageBox;
 class TDados;
+class TDados_Impr_r01;
 class TDBLabelLink;
 
 class Tparam_impr1 : public QWidget {
@@ -73,6 +78,25 @@ class Tparam_impr1 : public QWidget {
   void Table1BeforePost(TDataSet& dataSet);
   void Table1AfterPost(TDataSet& dataSet);
 
+  // The parameter pages and the scale panel.
+  void Table2NewRecord(TDataSet& dataSet);
+  void Table2BeforeDelete(TDataSet& dataSet);
+  void Table2BeforePost(TDataSet& dataSet);
+  void Table3BeforePost(TDataSet& dataSet);
+  void Table2AfterPost(TDataSet& dataSet);
+  void Table3AfterPost(TDataSet& dataSet);
+  void Table3AfterOpen(TDataSet& dataSet);
+  void DBGrid2KeyPress(char& key);
+  void DBGrid3KeyPress(char& key);
+  /// The change of any of the seven scale lists (the sender): stores its setting.
+  void cmbBalancaChange(QComboBox& sender);
+  /// Selects valor in the list whose setting ordem is, without storing it back.
+  void ShowScaleSetting(const std::string& ordem, const std::string& valor);
+
+  /// Called with the R01 dialog before it runs modally, so that a test can act
+  /// inside it; unset in the program.
+  std::function<void(TDados_Impr_r01&)> OnR01DialogShown;
+
   void MarkChanged();
   /// What the scale panel's lists show now, for the scale test window.
   TScalePanelSettings ScalePanelSettings() const;
@@ -89,6 +113,8 @@ class Tparam_impr1 : public QWidget {
 
  private:
   void SetUpTable1();
+  void SetUpParameterTables();
+  void SetUpScalePanel();
   void SetUpControls();
   void ConnectHandlers();
   void LoadBackground();
@@ -98,6 +124,10 @@ class Tparam_impr1 : public QWidget {
   void WritePrinterRow();
   void StoreFiscalMemorySetting();
   std::string Text(const QWidget* control) const;
+  void ApplyTypeRules(TDataSet& dataSet);
+  static void RefreshIgnoringErrors(TDataSet& dataSet);
+  QComboBox* ScaleList(const std::string& ordem) const;
+  void PortTyped();
 
   TDados& FDados;
   IMessageBox& FMessages;
@@ -105,6 +135,7 @@ class Tparam_impr1 : public QWidget {
   std::filesystem::path FWorkingFolder = ".";
   TRegionalSettings FSettings = TRegionalSettings::FromEnvironment();
   bool FClosing = false;
+  bool FPortTyping = false;  // the port list's text is the user's typing
 };
 
 }  // namespace pdvconf

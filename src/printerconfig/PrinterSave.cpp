@@ -17,7 +17,8 @@ namespace {
 
 constexpr std::string_view KConfigNumberTaken =
     "Este número de série interno já foi usado para outra configuração de impressora, tente outro."_cp;
-constexpr std::string_view KRestartMessage = "URGENTE: Se você alterou as informações reinicie o programa."_cp;
+constexpr std::string_view KRestartMessage =
+    "URGENTE: Se você alterou as informações reinicie o programa."_cp;
 
 /// Keeps the append flag at 1 while the printer row is written, and at 0
 /// again whatever ends the write.

@@ -7,10 +7,11 @@
 
 #include "auxfiles/AuxFileRewrite.h"
 #include "auxfiles/InstallationFiles.h"
-#include "util/Abort.h"
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
+#include "scale/test/ChecaBalanca.h"
 #include "ui_ParamImpr1.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/MessageBox.h"
@@ -110,11 +111,13 @@ void Tparam_impr1::SetUpControls() {
                             {"ECF", "ECF", false, 50},
                             {"BAIXADA", "BX", false, 30}},
                            FMessages);
-  const std::pair<QLabel*, const char*> bound[] = {
-      {FUi->DBTexttipo, "tipo"},          {FUi->DBTextMARCA, "MARCA"},
-      {FUi->DBTextMODELO_ECF, "MODELO_ECF"}, {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
-      {FUi->DBTextDATA_SB, "DATA_SB"},    {FUi->DBTextHORA_SB, "HORA_SB"},
-      {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
+  const std::pair<QLabel*, const char*> bound[] = {{FUi->DBTexttipo, "tipo"},
+                                                   {FUi->DBTextMARCA, "MARCA"},
+                                                   {FUi->DBTextMODELO_ECF, "MODELO_ECF"},
+                                                   {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
+                                                   {FUi->DBTextDATA_SB, "DATA_SB"},
+                                                   {FUi->DBTextHORA_SB, "HORA_SB"},
+                                                   {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
   for (const auto& [label, field] : bound) new TDBLabelLink(*label, Table1, field);
 }
 
@@ -236,7 +239,11 @@ void Tparam_impr1::DBGrid1KeyPress(char& key) {
   if (key != 13) return;
 }
 
-void Tparam_impr1::Button1Click() {}
+void Tparam_impr1::Button1Click() {
+  Tcheca_balanca checa_balanca(ScalePanelSettings(), FDados, FMessages, this);
+  checa_balanca.SetRegionalSettings(FSettings);
+  checa_balanca.exec();
+}
 
 TScalePanelSettings Tparam_impr1::ScalePanelSettings() const {
   return {};  // the panel's lists arrive with the third page
@@ -244,7 +251,9 @@ TScalePanelSettings Tparam_impr1::ScalePanelSettings() const {
 
 void Tparam_impr1::DBGrid1DblClick() {
   if (!Table1.Active() || Table1.IsEmpty()) return;
-  const auto field = [this](const char* name) { return Cp1252ToQString(Table1.FieldByName(name).AsString()); };
+  const auto field = [this](const char* name) {
+    return Cp1252ToQString(Table1.FieldByName(name).AsString());
+  };
   SelectIgnoringCase(*FUi->combo, Table1.FieldByName("MODELO").AsString());
   FUi->porta->setText(field("PORTA"));
   FUi->nro_serie->setText(field("SERIE"));

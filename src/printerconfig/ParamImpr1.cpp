@@ -10,6 +10,7 @@
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
 #include "printerconfig/DadosImprR01.h"
+#include "scale/test/ChecaBalanca.h"
 #include "ui_ParamImpr1.h"
 #include "util/Abort.h"
 #include "util/Cp1252.h"
@@ -239,7 +240,11 @@ void Tparam_impr1::DBGrid1KeyPress(char& key) {
   dialog->exec();
 }
 
-void Tparam_impr1::Button1Click() {}
+void Tparam_impr1::Button1Click() {
+  Tcheca_balanca checa_balanca(ScalePanelSettings(), FDados, FMessages, this);
+  checa_balanca.SetRegionalSettings(FSettings);
+  checa_balanca.exec();
+}
 
 void Tparam_impr1::DBGrid1DblClick() {
   if (!Table1.Active() || Table1.IsEmpty()) return;

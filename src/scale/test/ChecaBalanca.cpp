@@ -1,0 +1,300 @@
+#include "scale/test/ChecaBalanca.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTextCursor>
+
+#include "data/Param2.h"
+#include "scale/NumberText.h"
+#include "scale/StatusLeitura.h"
+#include "scale/TextoVisivel.h"
+#include "scale/test/ArredondaInteiro.h"
+#include "scale/test/CamposModelo.h"
+#include "scale/test/IntegerText.h"
+#include "scale/test/NumberPicture.h"
+#include "scale/test/PortAccessHint.h"
+#include "scale/test/TotalBruto.h"
+#include "serial/device/Device.h"
+#include "ui_ChecaBalanca.h"
+#include "util/MessageBox.h"
+#include "util/Util.h"
+#include "widgets/Guard.h"
+#include "widgets/QtMessageTimer.h"
+#include "widgets/QtSerialDispatcher.h"
+#include "widgets/QtText.h"
+
+namespace pdvconf {
+
+namespace {
+
+constexpr int KRawModelIndex = 7;  // "TComPort"
+constexpr std::int32_t KTempoLimitePadrao = 2000;
+
+// The raw characters as the memo shows them: line ends break the line (CR LF
+// once), every other control byte appears as "#" and its code, so that
+// nothing the line sends is invisible or able to upset the memo.
+std::string RawForDisplay(const std::string& Bytes, bool& LastWasCr) {
+  std::string shown;
+  shown.reserve(Bytes.size());
+  for (const char c : Bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b == '\n') {
+      if (!LastWasCr) shown += '\n';
+    } else if (b == '\r') {
+      shown += '\n';
+    } else if (b == '\t' || (b >= 32 && b != 127)) {
+      shown += c;
+    } else {
+      shown += '#' + std::to_string(b);
+    }
+    LastWasCr = b == '\r';
+  }
+  return shown;
+}
+
+// Opens a port, saying what the user lacks when the system refused it.
+template <class F>
+void OpenPort(F&& Open) {
+  try {
+    std::forward<F>(Open)();
+  } catch (const std::exception& e) {
+    const std::string text = PortOpenFailureText(e);
+    if (text == e.what()) throw;
+    throw std::runtime_error(text);
+  }
+}
+
+}  // namespace
+
+Tcheca_balanca::Tcheca_balanca(const TScalePanelSettings& panel, TDados& dados, IMessageBox& messages,
+                               QWidget* parent)
+    : QDialog(parent),
+      Balanca1(nullptr, std::make_unique<TQtMessageTimer>()),
+      FPanel(panel),
+      FDados(dados),
+      FMessages(messages),
+      FUi(std::make_unique<Ui::checa_balanca>()) {
+  FUi->setupUi(this);
+  // A fixed single border with only the system-menu box.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(708, 469);
+  FUi->status->setText(" ");  // one blank, which the form file cannot keep
+  SetUpComponents();
+  ConnectHandlers();
+}
+
+Tcheca_balanca::~Tcheca_balanca() {
+  // The port goes first, while the memos it writes to still exist.
+  EventSerial1.ClosePort();
+}
+
+void Tcheca_balanca::SetUpComponents() {
+  Balanca1.SetPorta("COM1");
+  Balanca1.SetOnLePeso([this](double Peso, const std::string& Resposta) { Balanca1LePeso(Peso, Resposta); });
+
+  EventSerial1.SetName("EventSerial1");
+  EventSerial1.SetPort("COM1");
+  EventSerial1.SetBaudRate(br4800);
+  EventSerial1.Parity().SetBits(prNone);
+  EventSerial1.SetStopBits(sbOneStopBit);
+  EventSerial1.SetDataBits(dbEight);
+  EventSerial1.SetEvents(KAllSerialEvents);
+  TEventFlowControl& flow = EventSerial1.FlowControl();
+  flow.SetOutCTSFlow(false);
+  flow.SetOutDSRFlow(false);
+  flow.SetControlDTR(dtrEnable);
+  flow.SetControlRTS(rtsDisable);
+  flow.SetXonXoffOut(false);
+  flow.SetXonXoffIn(true);
+  flow.SetXonChar(0);
+  flow.SetXoffChar(0);
+  TEventTimeouts& timeouts = EventSerial1.Timeouts();
+  timeouts.SetReadInterval(0);
+  timeouts.SetWriteTotalMultiplier(0);
+  timeouts.SetWriteTotalConstant(0);
+  // The receive event touches the memos and may show a message box: it runs
+  // on this thread, and the port's thread waits for it meanwhile.
+  EventSerial1.SetSyncMethod(smThreadSync);
+  EventSerial1.SetDispatcher(std::make_shared<TQtSerialDispatcher>(&FMessages));
+  EventSerial1.OnRxChar = [this](TCustomEventSerial* Sender, int32_t Count) {
+    RunGuarded(FMessages, [&] { EventSerial1RxChar(Sender, Count); });
+  };
+}
+
+void Tcheca_balanca::ConnectHandlers() {
+  connect(FUi->SpeedButton1, &QPushButton::clicked, this,
+          Guarded(FMessages, [this] { SpeedButton1Click(); }));
+  connect(FUi->BitBtn1, &QPushButton::clicked, this, Guarded(FMessages, [this] { BitBtn1Click(); }));
+  // However the window ends (the button, the close box, Esc), it ends here.
+  connect(this, &QDialog::finished, this, Guarded(FMessages, [this] { FormClose(); }));
+}
+
+void Tcheca_balanca::showEvent(QShowEvent* Event) {
+  QDialog::showEvent(Event);
+  if (Event->spontaneous() || FShown) return;
+  FShown = true;
+  RunGuarded(FMessages, [this] { FormShow(); });
+}
+
+// ---- Showing ----------------------------------------------------------------------------------
+
+std::string Tcheca_balanca::ParametroInteiro(const std::string& Ordem) const {
+  return GetParam2Value(FDados, Ordem, "");
+}
+
+void Tcheca_balanca::FormShow() {
+  TamanhoMensagem = static_cast<std::uint8_t>(IntegerFromText(ParametroInteiro("2.99")));
+  if (FPanel.ModelIndex == KRawModelIndex)
+    PrepareRawMode();
+  else
+    PrepareComponentMode();
+}
+
+void Tcheca_balanca::PrepareRawMode() {
+  const std::string modelo = GetParam2Value(FDados, "1.03", "");
+  if (const TCampoModelo valor = CampoDoModelo(modelo, 'V'); valor.Presente()) {
+    InicioValor = static_cast<std::uint8_t>(valor.Inicio);
+    FimValor = static_cast<std::uint8_t>(valor.Fim);
+  }
+  if (const TCampoModelo peso = CampoDoModelo(modelo, 'P'); peso.Presente()) {
+    InicioPeso = static_cast<std::uint8_t>(peso.Inicio);
+    FimPeso = static_cast<std::uint8_t>(peso.Fim);
+  }
+  // A list whose value falls outside its mapping leaves the port as designed.
+  EventSerial1.SetPort(FPanel.Port);
+  if (FPanel.BaudIndex >= 0 && FPanel.BaudIndex <= 11)
+    EventSerial1.SetBaudRate(static_cast<TBaudRate>(br110 + FPanel.BaudIndex));
+  if (const auto bits = scale::WholeFromText(FPanel.DataBitsText); bits && *bits >= 5 && *bits <= 8)
+    EventSerial1.SetDataBits(static_cast<TDataBits>(dbFive + (*bits - 5)));
+  if (FPanel.ParityIndex >= 0 && FPanel.ParityIndex <= 4)
+    EventSerial1.Parity().SetBits(static_cast<TParityBits>(FPanel.ParityIndex));
+  if (FPanel.StopBitsIndex >= 0 && FPanel.StopBitsIndex <= 2)
+    EventSerial1.SetStopBits(static_cast<TStopBits>(FPanel.StopBitsIndex));
+  OpenPort([this] { EventSerial1.OpenPort(); });
+}
+
+void Tcheca_balanca::PrepareComponentMode() {
+  if (Balanca1.Ativo()) Balanca1.Desativar();
+  // No selection (-1) falls outside the models: the driver base.
+  Balanca1.SetModelo(static_cast<TBalancaModelo>(static_cast<std::uint8_t>(FPanel.ModelIndex)));
+  TDevice& device = Balanca1.Device();
+  device.SetHandShake(static_cast<THandShake>(static_cast<std::uint8_t>(FPanel.HandshakeIndex)));
+  device.SetParity(static_cast<TSerialParity>(static_cast<std::uint8_t>(FPanel.ParityIndex)));
+  device.SetStop(static_cast<TSerialStop>(static_cast<std::uint8_t>(FPanel.StopBitsIndex)));
+  device.SetData(IntegerFromText(FPanel.DataBitsText));
+  device.SetBaud(IntegerFromText(FPanel.BaudText));
+  Balanca1.SetPorta(FPanel.Port);
+  OpenPort([this] { Balanca1.Ativar(); });
+
+  const std::string modelo = GetParam2Value(FDados, "1.03", "");
+  if (const TCampoModelo valor = CampoDoModelo(modelo, 'V'); valor.Presente()) {
+    CampoLido = "V";
+    InicioCampo = static_cast<std::uint8_t>(valor.Inicio);
+    FimCampo = static_cast<std::uint8_t>(valor.Fim);
+  } else {
+    CampoLido = "P";
+    const TCampoModelo peso = CampoDoModelo(modelo, 'P');
+    InicioCampo = static_cast<std::uint8_t>(peso.Inicio);
+    if (peso.Presente()) FimCampo = static_cast<std::uint8_t>(peso.Fim);
+  }
+  DecimaisPeso = IntegerFromText(ParametroInteiro("1.04"));
+  DecimaisValor = IntegerFromText(ParametroInteiro("1.045"));
+}
+
+// ---- Component mode ---------------------------------------------------------------------------
+
+void Tcheca_balanca::SpeedButton1Click() {
+  if (EventSerial1.Connected()) return;
+  std::int32_t tempoLimite = KTempoLimitePadrao;
+  try {
+    tempoLimite = IntegerFromText(ParametroInteiro("1.12"));
+  } catch (const std::exception&) {
+    tempoLimite = KTempoLimitePadrao;
+  }
+  Balanca1.LePeso(tempoLimite);  // the display is Balanca1LePeso's
+}
+
+void Tcheca_balanca::Balanca1LePeso(double Peso, const std::string& Resposta) {
+  const double w = Peso > 0 ? Peso : 0;
+  const std::string picture = "##0." + PadRightTo("0", static_cast<std::uint8_t>(DecimaisPeso), "0");
+  FUi->Memo3->appendPlainText(Cp1252ToQString(FormatPicture(w, picture, FRegional)));
+
+  std::string visivel = TextoVisivel(Resposta);
+  if (visivel.empty()) visivel = "{vazio}";
+  FUi->Memo1->appendPlainText(Cp1252ToQString(visivel));
+
+  ConvertField(visivel);
+
+  if (const auto texto = TextoStatusLeitura(Peso, Balanca1.PesoLido()))
+    FUi->status->setText(Cp1252ToQString(*texto));
+}
+
+void Tcheca_balanca::ConvertField(const std::string& Visivel) {
+  std::string linha;
+  try {
+    const std::string campo = CopiaTexto(Visivel, InicioCampo, FimCampo - InicioCampo + 1);
+    if (CampoLido == "V") {
+      const std::int32_t n = IntegerFromText(DigitsOnly(campo));
+      const std::int32_t divisor = IntegerFromText("1" + RepeatText("0", DecimaisValor));
+      linha = FormatPicture(static_cast<double>(ArredondaInteiro(n)) / divisor,
+                            "#,##0." + RepeatText("0", DecimaisValor), FRegional);
+    } else {
+      const std::int32_t d = IntegerFromText(DigitsOnly(Trim(campo)));
+      const std::int32_t divisor = IntegerFromText("1" + RepeatText("0", DecimaisPeso));
+      linha = FormatPicture(static_cast<double>(d) / divisor, "#,##0." + RepeatText("0", DecimaisPeso),
+                            FRegional);
+    }
+  } catch (const std::exception&) {
+    linha = "Erro";
+  }
+  FUi->Memo2->appendPlainText(Cp1252ToQString(linha));
+}
+
+// ---- Raw mode ---------------------------------------------------------------------------------
+
+void Tcheca_balanca::EventSerial1RxChar(TCustomEventSerial*, int32_t Count) {
+  std::string chegou;
+  EventSerial1.ReadString(chegou, Count);
+  AppendRaw(chegou);
+  if (FTextoBruto.size() == TamanhoMensagem) ConvertRawMessage();
+}
+
+void Tcheca_balanca::AppendRaw(const std::string& Bytes) {
+  if (Bytes.empty()) return;
+  FTextoBruto += Bytes;
+  // Only what arrived is laid out: the memo's text so far is never copied.
+  QPlainTextEdit& memo = *FUi->Memo1;
+  QTextCursor end(memo.document());
+  end.movePosition(QTextCursor::End);
+  end.insertText(Cp1252ToQString(RawForDisplay(Bytes, FLastWasCr)));
+  memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
+}
+
+void Tcheca_balanca::ConvertRawMessage() {
+  const TCamposBrutos campos{InicioPeso, FimPeso, InicioValor, FimValor};
+  std::int64_t total = 0;
+  try {
+    total = TotalBruto(FTextoBruto, campos);
+  } catch (const std::exception& e) {
+    FMessages.ShowMessage(MensagemFalhaTotal(e.what(), campos));
+    return;
+  }
+  AppendRaw(ZeroPadLeft(std::to_string(total), 5));
+}
+
+// ---- Closing ----------------------------------------------------------------------------------
+
+void Tcheca_balanca::BitBtn1Click() {
+  close();
+}
+
+void Tcheca_balanca::FormClose() {
+  if (FClosed) return;
+  FClosed = true;
+  if (Balanca1.Ativo()) Balanca1.Desativar();
+}
+
+}  // namespace pdvconf

@@ -1,0 +1,98 @@
+#pragma once
+// "Checar Balança": the supervisor tries the scale configured on the main
+// window's panel. In component mode every press of "Fazer Leitura" reads one
+// weight through the scale component and shows the reply, the weight, the
+// number cut out by the field template and a status. In raw mode
+// ("TComPort") every character that arrives on the line is shown, and the
+// first message of the configured length gets its total appended.
+
+#include <QDialog>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "scale/Balanca.h"
+#include "scale/ScalePanelSettings.h"
+#include "serial/eventport/EventSerial.h"
+#include "util/RegionalSettings.h"
+
+namespace Ui {
+class checa_balanca;
+}
+
+namespace pdvconf {
+
+class IMessageBox;
+class TDados;
+
+class Tcheca_balanca : public QDialog {
+  Q_OBJECT
+
+ public:
+  /// panel: what the scale panel's lists show as the window opens; messages
+  /// shows the error display and the window's message boxes.
+  Tcheca_balanca(const TScalePanelSettings& panel, TDados& dados, IMessageBox& messages,
+                 QWidget* parent = nullptr);
+  ~Tcheca_balanca() override;
+
+  void SetRegionalSettings(const TRegionalSettings& Settings) { FRegional = Settings; }
+  Ui::checa_balanca& Form() { return *FUi; }
+
+  TBalanca Balanca1;
+  TEventSerial EventSerial1;
+
+  // Event handlers, named after their control and event.
+  void FormShow();
+  void FormClose();
+  void BitBtn1Click();
+  void SpeedButton1Click();
+  void EventSerial1RxChar(TCustomEventSerial* Sender, int32_t Count);
+  void Balanca1LePeso(double Peso, const std::string& Resposta);
+
+  /// What Memo1 holds in raw mode, as the system's bytes (the memo shows
+  /// control bytes in visible form).
+  const std::string& TextoBruto() const { return FTextoBruto; }
+
+  // The window's fields, for those who look from outside (tests).
+  std::uint8_t TamanhoMensagemLido() const { return TamanhoMensagem; }
+  std::int32_t DecimaisPesoLido() const { return DecimaisPeso; }
+  std::int32_t DecimaisValorLido() const { return DecimaisValor; }
+
+ protected:
+  void showEvent(QShowEvent* Event) override;
+
+ private:
+  void SetUpComponents();
+  void ConnectHandlers();
+  void PrepareRawMode();
+  void PrepareComponentMode();
+  std::string ParametroInteiro(const std::string& Ordem) const;
+  void ConvertField(const std::string& Visivel);
+  void AppendRaw(const std::string& Bytes);
+  void ConvertRawMessage();
+
+  TScalePanelSettings FPanel;
+  TDados& FDados;
+  IMessageBox& FMessages;
+  std::unique_ptr<Ui::checa_balanca> FUi;
+  TRegionalSettings FRegional = TRegionalSettings::FromEnvironment();
+  bool FShown = false;
+  bool FClosed = false;
+  std::string FTextoBruto;
+  bool FLastWasCr = false;
+
+  // The window's private fields, in their order.
+  std::uint8_t TamanhoMensagem = 0;
+  std::uint8_t InicioCampo = 0;
+  std::uint8_t FimCampo = 0;
+  std::uint8_t InicioPeso = 0;
+  std::uint8_t FimPeso = 0;
+  std::uint8_t InicioValor = 0;
+  std::uint8_t FimValor = 0;
+  std::int32_t DecimaisPeso = 0;
+  std::int32_t DecimaisValor = 0;
+  std::string CampoLido;
+};
+
+}  // namespace pdvconf

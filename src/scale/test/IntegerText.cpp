@@ -1,0 +1,13 @@
+#include "scale/test/IntegerText.h"
+
+#include "scale/NumberText.h"
+#include "util/Cp1252.h"
+
+namespace pdvconf {
+
+std::int32_t IntegerFromText(std::string_view Text) {
+  if (const auto value = scale::WholeFromText(Text)) return *value;
+  throw EConvertError("'" + std::string(Text) + "' não é um valor inteiro válido"_cp);
+}
+
+}  // namespace pdvconf

@@ -1,0 +1,103 @@
+#pragma once
+// The scale test window on a real embedded database holding the scale
+// parameters, with message boxes recorded and the regional separators fixed.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/DataModule.h"
+#include "scale/test/ChecaBalanca.h"
+#include "support/TestDatabase.h"
+#include "ui_ChecaBalanca.h"
+#include "util/MessageRecorder.h"
+#include "widgets/QtText.h"
+
+namespace pdvconf::test {
+
+/// One PARAMETROS_DIV2 row as SQL; a VALOR of "NULL" is left null.
+inline std::string ParamRow(const std::string& Ordem, const std::string& Valor) {
+  const std::string valor = Valor == "NULL" ? Valor : "'" + Valor + "'";
+  return "INSERT INTO PARAMETROS_DIV2 (ORDEM, TIPO, PARAMETRO, VALOR) VALUES ('" + Ordem + "', 'T', 'P" +
+         Ordem + "', " + valor + ");";
+}
+
+/// Brazilian separators or the point-decimal ones.
+inline TRegionalSettings Separators(char Decimal) {
+  TRegionalSettings settings = TRegionalSettings::Brazilian();
+  settings.DecimalSeparator = Decimal;
+  settings.ThousandSeparator = Decimal == ',' ? '.' : ',';
+  return settings;
+}
+
+/// The panel of a scale on Port: 9600 8N1 without handshake.
+inline TScalePanelSettings Panel(int ModelIndex, const std::string& Port) {
+  TScalePanelSettings panel;
+  panel.ModelIndex = ModelIndex;
+  panel.Port = Port;
+  panel.BaudIndex = 6;
+  panel.BaudText = "9600";
+  panel.DataBitsText = "8";
+  panel.ParityIndex = 0;
+  panel.StopBitsIndex = 0;
+  panel.HandshakeIndex = 0;
+  return panel;
+}
+
+/// Runs the event loop until Done holds or TimeoutMs passed.
+inline bool LoopUntil(const std::function<bool()>& Done, int TimeoutMs = 3000) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!Done()) {
+    if (clock.elapsed() > TimeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+class ChecaBalancaTest : public testing::Test {
+ protected:
+  /// A database with the rows of Sql, and the window's data module on it.
+  void UseDatabase(const std::string& Sql) {
+    FDb = std::make_unique<TTestDatabase>(Sql);
+    FDados = std::make_unique<TDados>(FMessages);
+    FDados->Database1.SetAliasName(FDb->Alias());
+  }
+  /// Creates the window for Panel and shows it (which prepares it).
+  void Open(const TScalePanelSettings& Panel, char Decimal = ',') {
+    FWindow = std::make_unique<Tcheca_balanca>(Panel, *FDados, FMessages);
+    FWindow->SetRegionalSettings(Separators(Decimal));
+    FWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
+  }
+  void TearDown() override {
+    FWindow.reset();
+    FDados.reset();
+    FDb.reset();
+  }
+
+  Ui::checa_balanca& Form() { return FWindow->Form(); }
+  static std::string Text(const QPlainTextEdit* Memo) { return QStringToCp1252(Memo->toPlainText()); }
+  /// The last line of a memo.
+  static std::string LastLine(const QPlainTextEdit* Memo) {
+    return QStringToCp1252(Memo->toPlainText().section('\n', -1));
+  }
+  std::string Status() { return QStringToCp1252(Form().status->text()); }
+  void PressRead() { QTest::mouseClick(Form().SpeedButton1, Qt::LeftButton); }
+
+  TMessageRecorder FMessages;
+  std::unique_ptr<TTestDatabase> FDb;
+  std::unique_ptr<TDados> FDados;
+  std::unique_ptr<Tcheca_balanca> FWindow;
+};
+
+}  // namespace pdvconf::test

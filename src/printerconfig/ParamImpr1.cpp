@@ -132,6 +132,7 @@ void Tparam_impr1::ConnectHandlers() {
   connect(FUi->BitBtn2, &QPushButton::clicked, this, Guarded(FMessages, [this] { BitBtn2Click(); }));
   connect(FUi->BitBtn3, &QPushButton::clicked, this, Guarded(FMessages, [this] { BitBtn3Click(); }));
   connect(FUi->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  connect(FUi->Button1, &QPushButton::clicked, this, Guarded(FMessages, [this] { Button1Click(); }));
   FUi->DBGrid1->OnKeyPress = [this](char& key) { DBGrid1KeyPress(key); };
   FUi->DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
 }

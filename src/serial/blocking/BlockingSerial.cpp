@@ -9,8 +9,9 @@
 #include <ostream>
 #include <thread>
 
-#include "serial/blocking/Deadline.h"
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/Deadline.h"
+#include "serial/system/LineErrors.h"
+#include "serial/system/SerialSystem.h"
 #include "util/SystemErrorText.h"
 
 namespace pdvconf {
@@ -156,11 +157,7 @@ void TBlockingSerial::QueryLineErrors() {
   if (!Open() || !FCountersKept) return;
   TSerialLineCounters now;
   if (FSystem->GetLineCounters(FFd, now) != 0) return;
-  uint16_t flags = 0;
-  if (now.Frame != FLineCounters->Frame) flags |= KCeFrame;
-  if (now.Overrun != FLineCounters->Overrun) flags |= KCeOverrun;
-  if (now.BufferOverrun != FLineCounters->BufferOverrun) flags |= KCeRxOver;
-  if (now.Parity != FLineCounters->Parity) flags |= KCeRxParity;
+  const auto flags = static_cast<uint16_t>(LineErrorFlags(*FLineCounters, now));
   *FLineCounters = now;
   if (flags != 0) DecodeCommError(flags);
 }

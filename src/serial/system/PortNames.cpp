@@ -1,7 +1,7 @@
 #include <cctype>
 #include <string>
 
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/PortNames.h"
 
 namespace pdvconf {
 

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <system_error>
 
 #include "scale/StatusLeitura.h"
 #include "scale/TextoVisivel.h"
 #include "scale/WeightResult.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "serial/system/SerialAccessHint.h"
 #include "util/Cp1252.h"
 
 namespace pdvconf::tool {
@@ -96,6 +99,17 @@ void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRe
   Out << WeightText(Reading.Peso, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
   if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso)) Out << "  " << ForTerminal(*status);
   Out << "\n";
+}
+
+std::string FailureForTerminal(const std::exception& Error) {
+  int code = 0;
+  if (const auto* serial = dynamic_cast<const ESerialError*>(&Error))
+    code = serial->Code;
+  else if (const auto* system = dynamic_cast<const std::system_error*>(&Error))
+    code = system->code().default_error_condition().category() == std::generic_category()
+               ? system->code().value()
+               : 0;
+  return ForTerminal(WithSerialAccessHint(Error.what(), code));
 }
 
 }  // namespace pdvconf::tool

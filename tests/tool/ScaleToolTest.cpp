@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "scale/Balanca.h"
 #include "scale/ScaleSimulator.h"
 #include "serial/device/Device.h"
+#include "support/OrdinaryUser.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolOptions.h"
 #include "tool/ScaleToolOutput.h"
@@ -120,6 +122,19 @@ TEST(LerPeso, ComponentFailuresExitWithOneAndTheirMessage) {
   run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.PortaSerial(), "--baud", "49"});
   EXPECT_EQ(run.Code, 1);
   EXPECT_NE(run.Err.find("Valor deve estar na faixa de 50 a 4000000."), std::string::npos) << run.Err;
+}
+
+// A line the user may not open keeps the port's own text, and then says what
+// is missing: membership of the group dialout.
+TEST(LerPeso, ALineTheUserMayNotOpenNamesTheGroupDialout) {
+  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1, esEstavel));
+  ASSERT_EQ(::chmod(scale.PortaSerial().c_str(), 0), 0);
+  const std::string err = test::AsOrdinaryUser([&] {
+    return RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.PortaSerial()}).Err;
+  });
+  EXPECT_EQ(err,
+            "pdvconf-tool ler-peso: Communication error 13: Permission denied\n"
+            "Para usar a porta serial, o usuário precisa fazer parte do grupo dialout.\n");
 }
 
 TEST(LerPeso, UsageErrorsExitWithTwo) {

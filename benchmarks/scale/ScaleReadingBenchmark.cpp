@@ -14,7 +14,7 @@
 
 #include "scale/Balanca.h"
 #include "scale/BalancaDriver.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 
 using namespace pdvconf;
 using Clock = std::chrono::steady_clock;

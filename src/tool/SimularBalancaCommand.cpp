@@ -4,7 +4,7 @@
 
 #include "scale/BalancaModelo.h"
 #include "scale/NumberText.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "scale/ScaleText.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolInterrupt.h"

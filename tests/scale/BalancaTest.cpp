@@ -10,7 +10,7 @@
 #include "scale/BalancaDriver.h"
 #include "scale/FakeClock.h"
 #include "scale/PlainTimer.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "scale/Toledo.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/device/Device.h"

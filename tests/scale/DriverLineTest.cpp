@@ -13,7 +13,7 @@
 #include "scale/BalancaDriver.h"
 #include "scale/FakeClock.h"
 #include "scale/Magna.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/device/Device.h"
 #include "util/Cp1252.h"

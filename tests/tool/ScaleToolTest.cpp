@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "scale/Balanca.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "serial/device/Device.h"
 #include "support/OrdinaryUser.h"
 #include "tool/ScaleToolCommands.h"

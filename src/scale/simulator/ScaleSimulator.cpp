@@ -1,9 +1,7 @@
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +10,7 @@
 #include <stdexcept>
 
 #include "scale/ControlChars.h"
+#include "serial/system/PseudoTerminal.h"
 #include "util/SystemErrorText.h"
 
 namespace pdvconf {
@@ -118,21 +117,15 @@ TScaleSimulator::TResponder TScaleSimulator::Protocolo(TBalancaModelo Modelo, do
 }
 
 TScaleSimulator::TScaleSimulator(TResponder Responder) : FResponder(std::move(Responder)) {
-  char nome[256] = {};
-  if (::openpty(&FMestre, &FEscravo, nome, nullptr, nullptr) != 0)
-    throw std::runtime_error(ErroSistema("openpty"));
-  FPortaSerial = nome;
-  // Raw from the start: no echo or line editing before the reader sets the line.
-  termios modo{};
-  ::tcgetattr(FEscravo, &modo);
-  ::cfmakeraw(&modo);
-  ::tcsetattr(FEscravo, TCSANOW, &modo);
-  ::fcntl(FMestre, F_SETFD, FD_CLOEXEC);
-  ::fcntl(FEscravo, F_SETFD, FD_CLOEXEC);
+  TPseudoTerminal line;
+  if (const int erro = OpenPseudoTerminal(line); erro != 0)
+    throw std::runtime_error("openpty: " + SystemErrorText(erro));
+  FMestre = line.Master;
+  FEscravo = line.Slave;
+  FPortaSerial = line.SlavePath;
   if (::pipe2(FParada, O_CLOEXEC) != 0) {
     const auto erro = ErroSistema("pipe");
-    ::close(FMestre);
-    ::close(FEscravo);
+    ClosePseudoTerminal(line);
     throw std::runtime_error(erro);
   }
   FAtendente = std::thread([this] { Atende(); });
@@ -142,7 +135,9 @@ TScaleSimulator::~TScaleSimulator() {
   const char fim = 0;
   (void)!::write(FParada[1], &fim, 1);
   if (FAtendente.joinable()) FAtendente.join();
-  for (int fd : {FParada[0], FParada[1], FEscravo, FMestre}) ::close(fd);
+  for (int fd : {FParada[0], FParada[1]}) ::close(fd);
+  TPseudoTerminal line{FMestre, FEscravo, FPortaSerial};
+  ClosePseudoTerminal(line);
 }
 
 void TScaleSimulator::Escreve(const std::string& Bytes) {

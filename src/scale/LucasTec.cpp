@@ -8,6 +8,7 @@
 #include "scale/ScaleText.h"
 #include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
+#include "util/AsciiCase.h"
 #include "util/Util.h"
 
 namespace pdvconf {

@@ -12,6 +12,7 @@
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/system/SerialAccessHint.h"
 #include "util/Cp1252.h"
+#include "util/Json.h"
 
 namespace pdvconf::tool {
 
@@ -32,24 +33,6 @@ std::string WeightText(double Peso, const TRegionalSettings& Regional) {
   if (const char* meaning = CodeMeaning(Peso))
     return std::to_string(static_cast<int>(Peso)) + " (" + meaning + ")";
   return ForTerminal(FormatWeight(Peso, Regional));
-}
-
-std::string JsonString(const std::string& Utf8) {
-  std::string out = "\"";
-  for (const char c : Utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 std::string JsonNumber(double Value) {

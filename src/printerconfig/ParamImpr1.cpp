@@ -7,10 +7,10 @@
 
 #include "auxfiles/AuxFileRewrite.h"
 #include "auxfiles/InstallationFiles.h"
-#include "util/Abort.h"
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
 #include "ui_ParamImpr1.h"
+#include "util/Abort.h"
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/MessageBox.h"
@@ -110,11 +110,13 @@ void Tparam_impr1::SetUpControls() {
                             {"ECF", "ECF", false, 50},
                             {"BAIXADA", "BX", false, 30}},
                            FMessages);
-  const std::pair<QLabel*, const char*> bound[] = {
-      {FUi->DBTexttipo, "tipo"},          {FUi->DBTextMARCA, "MARCA"},
-      {FUi->DBTextMODELO_ECF, "MODELO_ECF"}, {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
-      {FUi->DBTextDATA_SB, "DATA_SB"},    {FUi->DBTextHORA_SB, "HORA_SB"},
-      {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
+  const std::pair<QLabel*, const char*> bound[] = {{FUi->DBTexttipo, "tipo"},
+                                                   {FUi->DBTextMARCA, "MARCA"},
+                                                   {FUi->DBTextMODELO_ECF, "MODELO_ECF"},
+                                                   {FUi->DBTextVERSAO_SB, "VERSAO_SB"},
+                                                   {FUi->DBTextDATA_SB, "DATA_SB"},
+                                                   {FUi->DBTextHORA_SB, "HORA_SB"},
+                                                   {FUi->DBTextCOD_NACIONAL, "COD_NACIONAL"}};
   for (const auto& [label, field] : bound) new TDBLabelLink(*label, Table1, field);
 }
 
@@ -178,9 +180,9 @@ TStationFields Tparam_impr1::StationFields() const {
   fields.Porta = Text(FUi->porta);
   fields.Modelo = Text(FUi->combo);
   fields.Vias = Text(FUi->vias);
-  fields.Modulo = FUi->RadioButton1->isChecked()   ? moVarejo
-                  : FUi->RadioButton2->isChecked() ? moPostoCombustivel
-                                                   : moPrestacaoServicos;
+  fields.Module = FUi->RadioButton1->isChecked()   ? bmRetail
+                  : FUi->RadioButton2->isChecked() ? bmFuelStation
+                                                   : bmServices;
   fields.NroSerie = Text(FUi->nro_serie);
   fields.NroOrdem = Text(FUi->nro_ordem);
   fields.NroECF = Text(FUi->nro_ECF);
@@ -193,9 +195,9 @@ void Tparam_impr1::ShowStationFields(const TStationFields& fields) {
   FUi->porta->setText(Cp1252ToQString(fields.Porta));
   SelectIgnoringCase(*FUi->combo, fields.Modelo);
   FUi->vias->setText(Cp1252ToQString(fields.Vias));
-  QRadioButton* modulo = fields.Modulo == moVarejo             ? FUi->RadioButton1
-                         : fields.Modulo == moPostoCombustivel ? FUi->RadioButton2
-                                                               : FUi->RadioButton3;
+  QRadioButton* modulo = fields.Module == bmRetail        ? FUi->RadioButton1
+                         : fields.Module == bmFuelStation ? FUi->RadioButton2
+                                                          : FUi->RadioButton3;
   modulo->setChecked(true);
   FUi->nro_serie->setText(Cp1252ToQString(fields.NroSerie));
   FUi->nro_ordem->setText(Cp1252ToQString(fields.NroOrdem));
@@ -244,7 +246,9 @@ TScalePanelSettings Tparam_impr1::ScalePanelSettings() const {
 
 void Tparam_impr1::DBGrid1DblClick() {
   if (!Table1.Active() || Table1.IsEmpty()) return;
-  const auto field = [this](const char* name) { return Cp1252ToQString(Table1.FieldByName(name).AsString()); };
+  const auto field = [this](const char* name) {
+    return Cp1252ToQString(Table1.FieldByName(name).AsString());
+  };
   SelectIgnoringCase(*FUi->combo, Table1.FieldByName("MODELO").AsString());
   FUi->porta->setText(field("PORTA"));
   FUi->nro_serie->setText(field("SERIE"));

@@ -58,10 +58,10 @@ constexpr TFieldName KFieldNames[] = {
 static_assert(std::size(KFieldNames) == KStationRecordLines);
 
 std::string ModuleName(const std::string& code) {
-  switch (ModuloFromCode(code)) {
-    case moVarejo:
+  switch (BusinessModuleFromCode(code)) {
+    case bmRetail:
       return "Varejo";
-    case moPostoCombustivel:
+    case bmFuelStation:
       return "Posto Combustível";
     default:
       return "Prestação de Serviços";

@@ -15,7 +15,8 @@ using namespace pdvconf::test;
 
 namespace {
 
-const std::string KTwoPrinters = std::string(KInstallationAgente) + PrinterRow("0001", "BE01", "0001", "001") +
+const std::string KTwoPrinters = std::string(KInstallationAgente) +
+                                 PrinterRow("0001", "BE01", "0001", "001") +
                                  PrinterRow("0002", "DR02", "0001", "002");
 
 const std::string KNoTypeWarning(
@@ -57,11 +58,11 @@ TEST_F(MainWindowTest, StoredFiscalMemoryFlagChecksTheBoxAndArmsBothButtons) {
 
 TEST_F(MainWindowTest, EveryKindOfChangeArmsBothButtons) {
   const std::vector<std::function<void(Ui::param_impr1&)>> changes = {
-      [](auto& f) { f.serie->setText("0002"); },     [](auto& f) { f.porta->setText("COM2"); },
-      [](auto& f) { f.vias->setText("2"); },         [](auto& f) { f.nro_serie->setText("X"); },
-      [](auto& f) { f.nro_ordem->setText("1"); },    [](auto& f) { f.nro_ECF->setText("1"); },
-      [](auto& f) { f.combo->setCurrentIndex(3); },  [](auto& f) { f.ComboBox1->setCurrentIndex(2); },
-      [](auto& f) { f.RadioButton1->click(); },      [](auto& f) { f.CheckBox2->click(); },
+      [](auto& f) { f.serie->setText("0002"); },    [](auto& f) { f.porta->setText("COM2"); },
+      [](auto& f) { f.vias->setText("2"); },        [](auto& f) { f.nro_serie->setText("X"); },
+      [](auto& f) { f.nro_ordem->setText("1"); },   [](auto& f) { f.nro_ECF->setText("1"); },
+      [](auto& f) { f.combo->setCurrentIndex(3); }, [](auto& f) { f.ComboBox1->setCurrentIndex(2); },
+      [](auto& f) { f.RadioButton1->click(); },     [](auto& f) { f.CheckBox2->click(); },
   };
   Show();
   for (std::size_t i = 0; i < changes.size(); ++i) {
@@ -189,16 +190,18 @@ TEST_P(MainWindowClose, WalksEveryPrinterForTypeThenNationalCode) {
   EXPECT_FALSE(std::filesystem::exists(AuxFilePath(FInstallation.Folder())));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MainWindowClose,
-    testing::Values(TCloseCase{"Complete", "'ECF-IF'", "'1'", ""}, TCloseCase{"BlankType", "'  '", "'1'", ""},
-                    TCloseCase{"EmptyType", "''", "''", KNoTypeWarning},
-                    TCloseCase{"NullType", "NULL", "'1'", KNoTypeWarning},
-                    TCloseCase{"EmptyCode", "'ECF-IF'", "''", KNoCodeWarning}),
-    [](const testing::TestParamInfo<TCloseCase>& c) { return std::string(c.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, MainWindowClose,
+                         testing::Values(TCloseCase{"Complete", "'ECF-IF'", "'1'", ""},
+                                         TCloseCase{"BlankType", "'  '", "'1'", ""},
+                                         TCloseCase{"EmptyType", "''", "''", KNoTypeWarning},
+                                         TCloseCase{"NullType", "NULL", "'1'", KNoTypeWarning},
+                                         TCloseCase{"EmptyCode", "'ECF-IF'", "''", KNoCodeWarning}),
+                         [](const testing::TestParamInfo<TCloseCase>& c) {
+                           return std::string(c.param.Name);
+                         });
 
 TEST_F(MainWindowWithPrinters, DiscardReloadsTheLeftColumnFromTheAuxFile) {
-  TStationFields stored{"0002", "COM7", "ecfSweda", "3", moPostoCombustivel, "SW1", "0001", "009", "gpTefDisc"};
+  TStationFields stored{"0002", "COM7", "ecfSweda", "3", bmFuelStation, "SW1", "0001", "009", "gpTefDisc"};
   WriteAuxFileHead(stored, FInstallation.Folder());
   Show();
   EXPECT_EQ(FWindow->StationFields(), stored);
@@ -211,7 +214,7 @@ TEST_F(MainWindowWithPrinters, DiscardReloadsTheLeftColumnFromTheAuxFile) {
 }
 
 TEST_F(MainWindowWithPrinters, ClosingRewritesAnExistingAuxFile) {
-  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", moVarejo, "BE01", "0001", "001", " "},
+  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", bmRetail, "BE01", "0001", "001", " "},
                    FInstallation.Folder());
   Show();
   ASSERT_TRUE(FWindow->close());

@@ -19,12 +19,12 @@ using namespace scale;
 
 namespace {
 
-std::string ErroSistema(const char* Operacao) {
-  return std::string(Operacao) + ": " + SystemErrorText(errno);
+std::string SystemFailure(const char* Operation) {
+  return std::string(Operation) + ": " + SystemErrorText(errno);
 }
 
 /// Value as Digits digits, zero-padded, without sign (the scales send magnitudes).
-std::string Digitos(double Value, int Digits) {
+std::string DigitsOf(double Value, int Digits) {
   long long n = std::llround(std::fabs(Value));
   std::string text = std::to_string(n);
   if (static_cast<int>(text.size()) < Digits)
@@ -34,133 +34,133 @@ std::string Digitos(double Value, int Digits) {
 
 /// Value with three decimals and a comma, as Urano, LucasTec and Magna print it.
 std::string Decimal3(double Value) {
-  const long long gramas = std::llround(std::fabs(Value) * 1000);
+  const long long grams = std::llround(std::fabs(Value) * 1000);
   char text[32];
-  std::snprintf(text, sizeof text, "%lld,%03lld", gramas / 1000, gramas % 1000);
+  std::snprintf(text, sizeof text, "%lld,%03lld", grams / 1000, grams % 1000);
   return text;
 }
 
-/// Peso in units of 1/Scale kg as Digits digits, or with a decimal comma when
+/// Weight in units of 1/Scale kg as Digits digits, or with a decimal comma when
 /// it does not fit: the drivers read both forms.
-std::string Campo(double Peso, double Scale, int Digits) {
-  if (std::llround(Peso * Scale) < std::pow(10.0, Digits)) return Digitos(Peso * Scale, Digits);
-  return Decimal3(Peso);
+std::string Field(double Weight, double Scale, int Digits) {
+  if (std::llround(Weight * Scale) < std::pow(10.0, Digits)) return DigitsOf(Weight * Scale, Digits);
+  return Decimal3(Weight);
 }
 
-std::string Letras(TEstadoSimulado Estado, int Count) {
-  const char letra = Estado == esInstavel ? 'I' : Estado == esNegativo ? 'N' : 'S';
-  return std::string(static_cast<std::size_t>(Count), letra);
+std::string Letters(TSimulatedState State, int Count) {
+  const char letter = State == ssUnstable ? 'I' : State == ssNegative ? 'N' : 'S';
+  return std::string(static_cast<std::size_t>(Count), letter);
 }
 
-std::string Quadro(char Inicio, const std::string& Corpo, char Fim) {
-  return std::string(1, Inicio) + Corpo + std::string(1, Fim);
+std::string Frame(char Start, const std::string& Body, char End) {
+  return std::string(1, Start) + Body + std::string(1, End);
 }
 
-std::string LinhaLucasTec(double Peso, bool Negativo) {
+std::string LucasTecLine(double Weight, bool Negative) {
   // The weight on the B label; T above B is how the scale reports a negative weight.
-  const std::string t = Negativo ? "0,700" : "0,000";
-  const std::string b = Negativo ? "0,600" : Decimal3(Peso);
-  return Quadro(KSTX, "PESO 0,000 kg L " + t + " kg T " + b + " kg B ", KCR);
+  const std::string t = Negative ? "0,700" : "0,000";
+  const std::string b = Negative ? "0,600" : Decimal3(Weight);
+  return Frame(KSTX, "PESO 0,000 kg L " + t + " kg T " + b + " kg B ", KCR);
 }
 
 }  // namespace
 
-std::string TScaleSimulator::Resposta(TBalancaModelo Modelo, double Peso, TEstadoSimulado Estado) {
-  if (Estado == esMudo) return {};
-  const bool estavel = Estado == esEstavel;
-  switch (Modelo) {
+std::string TScaleSimulator::Reply(TBalancaModelo Model, double Weight, TSimulatedState State) {
+  if (State == ssSilent) return {};
+  const bool stable = State == ssStable;
+  switch (Model) {
     case balFilizola:
     case balToledo:
-      return Quadro(KSTX, estavel ? Campo(Peso, 1000, 5) : Letras(Estado, 5), KETX);
+      return Frame(KSTX, stable ? Field(Weight, 1000, 5) : Letters(State, 5), KETX);
     case balDigitron:
-      return Quadro(KSTX, estavel ? Campo(Peso, 100, 6) : Letras(Estado, 6), KCR);
+      return Frame(KSTX, stable ? Field(Weight, 100, 6) : Letters(State, 6), KCR);
     case balToledo2180: {
       // Five lines of six digits in tenths; an unstable scale still moves on the last one.
-      std::string linhas;
+      std::string lines;
       for (int k = 1; k <= 5; ++k) {
-        if (Estado == esEstavel || Estado == esInstavel) {
-          const double decimos = Peso * 10 + (Estado == esInstavel && k == 5 ? 1 : 0);
-          linhas += "P" + std::string(1, KAcento) + Digitos(decimos, 6) + "\r";
+        if (State == ssStable || State == ssUnstable) {
+          const double tenths = Weight * 10 + (State == ssUnstable && k == 5 ? 1 : 0);
+          lines += "P" + std::string(1, KAcento) + DigitsOf(tenths, 6) + "\r";
         } else {
-          linhas += "P------\r";  // no weight to show
+          lines += "P------\r";  // no weight to show
         }
       }
-      return linhas;
+      return lines;
     }
     case balUrano:
-      if (Estado == esInstavel) return "  PESO L: " + Decimal3(Peso) + " kg";
-      if (Estado == esNegativo) return "PESO L:-" + Decimal3(Peso) + " kg";
-      if (Estado == esSobrepeso) return "PESO L: SSSSS kg";
-      return "PESO L: " + Decimal3(Peso) + " kg";
+      if (State == ssUnstable) return "  PESO L: " + Decimal3(Weight) + " kg";
+      if (State == ssNegative) return "PESO L:-" + Decimal3(Weight) + " kg";
+      if (State == ssOverweight) return "PESO L: SSSSS kg";
+      return "PESO L: " + Decimal3(Weight) + " kg";
     case balLucasTec: {
-      std::string linhas;
+      std::string lines;
       for (int k = 1; k <= 4; ++k) {
-        if (Estado == esSobrepeso)
-          linhas += Quadro(KSTX, "PESO SSSSS kg", KCR);
+        if (State == ssOverweight)
+          lines += Frame(KSTX, "PESO SSSSS kg", KCR);
         else
-          linhas += LinhaLucasTec(Estado == esInstavel && k == 4 ? Peso + 0.01 : Peso, Estado == esNegativo);
+          lines += LucasTecLine(State == ssUnstable && k == 4 ? Weight + 0.01 : Weight, State == ssNegative);
       }
-      return linhas;
+      return lines;
     }
     case balMagna:
-      return "PESO: " + (estavel ? Decimal3(Peso) : Letras(Estado, 5)) + " kg\n";
+      return "PESO: " + (stable ? Decimal3(Weight) : Letters(State, 5)) + " kg\n";
     default:
       return {};
   }
 }
 
-TScaleSimulator::TResponder TScaleSimulator::Protocolo(TBalancaModelo Modelo, double Peso,
-                                                       TEstadoSimulado Estado) {
-  const char pedido = Modelo == balMagna ? 'P' : KENQ;
-  const std::string resposta = Resposta(Modelo, Peso, Estado);
-  return [pedido, resposta](char Recebido) { return Recebido == pedido ? resposta : std::string(); };
+TScaleSimulator::TResponder TScaleSimulator::ForProtocol(TBalancaModelo Model, double Weight,
+                                                         TSimulatedState State) {
+  const char request = Model == balMagna ? 'P' : KENQ;
+  const std::string reply = Reply(Model, Weight, State);
+  return [request, reply](char Received) { return Received == request ? reply : std::string(); };
 }
 
 TScaleSimulator::TScaleSimulator(TResponder Responder) : FResponder(std::move(Responder)) {
   TPseudoTerminal line;
-  if (const int erro = OpenPseudoTerminal(line); erro != 0)
-    throw std::runtime_error("openpty: " + SystemErrorText(erro));
-  FMestre = line.Master;
-  FEscravo = line.Slave;
-  FPortaSerial = line.SlavePath;
-  if (::pipe2(FParada, O_CLOEXEC) != 0) {
-    const auto erro = ErroSistema("pipe");
+  if (const int error = OpenPseudoTerminal(line); error != 0)
+    throw std::runtime_error("openpty: " + SystemErrorText(error));
+  FMaster = line.Master;
+  FSlave = line.Slave;
+  FSerialPort = line.SlavePath;
+  if (::pipe2(FStop, O_CLOEXEC) != 0) {
+    const auto error = SystemFailure("pipe");
     ClosePseudoTerminal(line);
-    throw std::runtime_error(erro);
+    throw std::runtime_error(error);
   }
-  FAtendente = std::thread([this] { Atende(); });
+  FServer = std::thread([this] { Serve(); });
 }
 
 TScaleSimulator::~TScaleSimulator() {
-  const char fim = 0;
-  (void)!::write(FParada[1], &fim, 1);
-  if (FAtendente.joinable()) FAtendente.join();
-  for (int fd : {FParada[0], FParada[1]}) ::close(fd);
-  TPseudoTerminal line{FMestre, FEscravo, FPortaSerial};
+  const char stop = 0;
+  (void)!::write(FStop[1], &stop, 1);
+  if (FServer.joinable()) FServer.join();
+  for (int fd : {FStop[0], FStop[1]}) ::close(fd);
+  TPseudoTerminal line{FMaster, FSlave, FSerialPort};
   ClosePseudoTerminal(line);
 }
 
-void TScaleSimulator::Escreve(const std::string& Bytes) {
-  std::size_t feito = 0;
-  while (feito < Bytes.size()) {
-    const auto n = ::write(FMestre, Bytes.data() + feito, Bytes.size() - feito);
+void TScaleSimulator::WriteToLine(const std::string& Bytes) {
+  std::size_t done = 0;
+  while (done < Bytes.size()) {
+    const auto n = ::write(FMaster, Bytes.data() + done, Bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // the line is gone: nobody to answer
-    feito += static_cast<std::size_t>(n);
+    done += static_cast<std::size_t>(n);
   }
 }
 
-void TScaleSimulator::Transmite(const std::string& Bytes) {
-  Escreve(Bytes);
+void TScaleSimulator::Transmit(const std::string& Bytes) {
+  WriteToLine(Bytes);
 }
 
-std::string TScaleSimulator::Recebidos() const {
-  std::lock_guard<std::mutex> trava(FTrava);
-  return FRecebidos;
+std::string TScaleSimulator::Received() const {
+  std::lock_guard<std::mutex> lock(FLock);
+  return FReceived;
 }
 
-void TScaleSimulator::Atende() {
-  pollfd fds[2] = {{FMestre, POLLIN, 0}, {FParada[0], POLLIN, 0}};
+void TScaleSimulator::Serve() {
+  pollfd fds[2] = {{FMaster, POLLIN, 0}, {FStop[0], POLLIN, 0}};
   char buffer[256];
   for (;;) {
     if (::poll(fds, 2, -1) < 0) {
@@ -169,14 +169,14 @@ void TScaleSimulator::Atende() {
     }
     if (fds[1].revents) return;
     if (!(fds[0].revents & POLLIN)) continue;
-    const auto n = ::read(FMestre, buffer, sizeof buffer);
+    const auto n = ::read(FMaster, buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return;
     {
-      std::lock_guard<std::mutex> trava(FTrava);
-      FRecebidos.append(buffer, static_cast<std::size_t>(n));
+      std::lock_guard<std::mutex> lock(FLock);
+      FReceived.append(buffer, static_cast<std::size_t>(n));
     }
-    for (ssize_t i = 0; i < n; ++i) Escreve(FResponder(buffer[i]));
+    for (ssize_t i = 0; i < n; ++i) WriteToLine(FResponder(buffer[i]));
   }
 }
 

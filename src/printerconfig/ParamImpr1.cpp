@@ -180,9 +180,9 @@ TStationFields Tparam_impr1::StationFields() const {
   fields.Porta = Text(FUi->porta);
   fields.Modelo = Text(FUi->combo);
   fields.Vias = Text(FUi->vias);
-  fields.Modulo = FUi->RadioButton1->isChecked()   ? moVarejo
-                  : FUi->RadioButton2->isChecked() ? moPostoCombustivel
-                                                   : moPrestacaoServicos;
+  fields.Module = FUi->RadioButton1->isChecked()   ? bmRetail
+                  : FUi->RadioButton2->isChecked() ? bmFuelStation
+                                                   : bmServices;
   fields.NroSerie = Text(FUi->nro_serie);
   fields.NroOrdem = Text(FUi->nro_ordem);
   fields.NroECF = Text(FUi->nro_ECF);
@@ -195,9 +195,9 @@ void Tparam_impr1::ShowStationFields(const TStationFields& fields) {
   FUi->porta->setText(Cp1252ToQString(fields.Porta));
   SelectIgnoringCase(*FUi->combo, fields.Modelo);
   FUi->vias->setText(Cp1252ToQString(fields.Vias));
-  QRadioButton* modulo = fields.Modulo == moVarejo             ? FUi->RadioButton1
-                         : fields.Modulo == moPostoCombustivel ? FUi->RadioButton2
-                                                               : FUi->RadioButton3;
+  QRadioButton* modulo = fields.Module == bmRetail        ? FUi->RadioButton1
+                         : fields.Module == bmFuelStation ? FUi->RadioButton2
+                                                          : FUi->RadioButton3;
   modulo->setChecked(true);
   FUi->nro_serie->setText(Cp1252ToQString(fields.NroSerie));
   FUi->nro_ordem->setText(Cp1252ToQString(fields.NroOrdem));

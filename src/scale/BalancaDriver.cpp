@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "scale/Balanca.h"
+#include "scale/ControlChars.h"
 #include "scale/Relogio.h"
 #include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
@@ -65,6 +66,23 @@ void TBalancaDriver::LePacote(std::int32_t TempoLimite, double (*Converte)(std::
   } catch (...) {
     FPesoLido = KPesoFalhou;
   }
+}
+
+void TBalancaDriver::LeLinhas(std::span<double> Leituras, std::int32_t TempoLimite,
+                              void (*Prepara)(std::string& Linha),
+                              double (*Converte)(std::string_view Linha)) {
+  const std::string cr(1, scale::KCR);
+  for (double& leitura : Leituras) {
+    FResposta = Porta().ReadTerminated(TempoLimite, cr);
+    if (Prepara != nullptr) Prepara(FResposta);
+    leitura = Converte(FResposta);
+  }
+}
+
+double TBalancaDriver::PesoEstavel(std::span<const double> Leituras) {
+  if (Leituras.size() < 3) return KPesoInstavel;
+  const auto ultimas = Leituras.last(3);
+  return (ultimas[0] == ultimas[1] && ultimas[1] == ultimas[2]) ? ultimas[2] : KPesoInstavel;
 }
 
 TBlockingSerial& TBalancaDriver::Porta() {

@@ -4,6 +4,7 @@
 // derives from it and overrides LePeso and LeSerial only.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,14 @@ class TBalancaDriver {
   /// The reading of the drivers whose reply is one packet: read it within
   /// TempoLimite and convert it; any failure of the line reads as -9.
   void LePacote(std::int32_t TempoLimite, double (*Converte)(std::string_view Resposta));
+  /// The reading of the drivers whose reply is lines ended by CR: one line
+  /// for each of Leituras, each read within TempoLimite, shaped by Prepara
+  /// (when given) into Resposta and converted. A failure of the line
+  /// propagates, Resposta keeping the last line read whole.
+  void LeLinhas(std::span<double> Leituras, std::int32_t TempoLimite, void (*Prepara)(std::string& Linha),
+                double (*Converte)(std::string_view Linha));
+  /// The weight when the last three readings agree; unstable (-1) otherwise.
+  static double PesoEstavel(std::span<const double> Leituras);
 
   TBlockingSerial& Porta();
   IRelogioBalanca& Relogio();

@@ -1,6 +1,7 @@
 #include "scale/BalancaModelo.h"
 
 #include "scale/ScaleText.h"
+#include "util/AsciiCase.h"
 
 namespace pdvconf {
 
@@ -31,9 +32,9 @@ std::string_view NomeCurtoModelo(TBalancaModelo Modelo) {
 }
 
 std::optional<TBalancaModelo> ModeloPorNome(std::string_view Nome) {
-  const auto upper = scale::UpperAscii(Nome);
+  const auto upper = UpperAscii(Nome);
   for (const auto& m : KModelos)
-    if (scale::UpperAscii(m.Curto) == upper) return m.Modelo;
+    if (UpperAscii(m.Curto) == upper) return m.Modelo;
   return std::nullopt;
 }
 

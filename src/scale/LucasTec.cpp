@@ -7,7 +7,7 @@
 #include "scale/DecimalRule.h"
 #include "scale/ScaleText.h"
 #include "scale/WeightResult.h"
-#include "serial/blocking/BlockingSerial.h"
+#include "util/AsciiCase.h"
 #include "util/Util.h"
 
 namespace pdvconf {
@@ -22,17 +22,20 @@ double TBalancaLucasTec::LePeso(std::int32_t TempoLimite) {
   return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
 }
 
+namespace {
+// A line counts from after its STX.
+void DepoisDoStx(std::string& Linha) {
+  const int stx = Pos(std::string_view(&KSTX, 1), Linha);
+  if (stx > 0) Linha.erase(0, static_cast<std::size_t>(stx));
+}
+}  // namespace
+
 void TBalancaLucasTec::LeSerial(std::int32_t TempoLimite) {
   FPesoLido = 0;
   FResposta.clear();
   std::array<double, 4> leituras{};
   try {
-    for (auto& leitura : leituras) {
-      FResposta = Porta().ReadTerminated(TempoLimite, std::string(1, KCR));
-      const int stx = Pos(std::string_view(&KSTX, 1), FResposta);
-      if (stx > 0) FResposta.erase(0, static_cast<std::size_t>(stx));
-      leitura = ConverteLinha(FResposta);
-    }
+    LeLinhas(leituras, TempoLimite, &DepoisDoStx, &ConverteLinha);
   } catch (const std::exception& erro) {
     FPesoLido = KPesoFalhou;
     FResposta = erro.what();
@@ -43,7 +46,7 @@ void TBalancaLucasTec::LeSerial(std::int32_t TempoLimite) {
     return;
   }
   // The first line may be one the scale had sent before the request.
-  FPesoLido = (leituras[1] == leituras[2] && leituras[2] == leituras[3]) ? leituras[3] : KPesoInstavel;
+  FPesoLido = PesoEstavel(leituras);
 }
 
 double TBalancaLucasTec::ConverteLinha(std::string_view Linha) {

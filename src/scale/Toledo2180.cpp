@@ -6,7 +6,6 @@
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
 #include "scale/WeightResult.h"
-#include "serial/blocking/BlockingSerial.h"
 
 namespace pdvconf {
 
@@ -25,16 +24,13 @@ void TBalancaToledo2180::LeSerial(std::int32_t TempoLimite) {
   FResposta.clear();
   std::array<double, 5> leituras{};
   try {
-    for (auto& leitura : leituras) {
-      FResposta = Porta().ReadTerminated(TempoLimite, std::string(1, KCR));
-      leitura = ConverteLinha(FResposta);
-    }
+    LeLinhas(leituras, TempoLimite, nullptr, &ConverteLinha);
   } catch (...) {
     FPesoLido = KPesoFalhou;  // Resposta keeps the last complete line
     return;
   }
   // The first two lines may still show the scale settling; the last three must agree.
-  FPesoLido = (leituras[2] == leituras[3] && leituras[3] == leituras[4]) ? leituras[4] : KPesoInstavel;
+  FPesoLido = PesoEstavel(leituras);
 }
 
 double TBalancaToledo2180::ConverteLinha(std::string_view Linha) {

@@ -56,7 +56,7 @@ int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostrea
       PrintReadingPlain(Out, reading, TRegionalSettings::FromEnvironment());
     return exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool ler-peso: " << ForTerminal(e.what()) << "\n";
+    Err << "pdvconf-tool ler-peso: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }

@@ -85,7 +85,7 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
     balanca.Desativar();
     return exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool monitorar: " << ForTerminal(e.what()) << "\n";
+    Err << "pdvconf-tool monitorar: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }

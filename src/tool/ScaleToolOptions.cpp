@@ -6,6 +6,7 @@
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
 #include "serial/device/Device.h"
+#include "util/AsciiCase.h"
 
 namespace pdvconf::tool {
 
@@ -25,9 +26,9 @@ namespace {
 
 template <typename T, std::size_t N>
 T Choose(const std::string& Option, const std::string& Value, const std::pair<const char*, T> (&Choices)[N]) {
-  const auto upper = scale::UpperAscii(Value);
+  const auto upper = UpperAscii(Value);
   for (const auto& [name, value] : Choices)
-    if (scale::UpperAscii(name) == upper) return value;
+    if (UpperAscii(name) == upper) return value;
   throw EScaleUsage("valor inválido para " + Option + ": " + Value);
 }
 

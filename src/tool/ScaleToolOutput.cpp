@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <system_error>
 
 #include "scale/StatusLeitura.h"
 #include "scale/TextoVisivel.h"
 #include "scale/WeightResult.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "serial/system/SerialAccessHint.h"
 #include "util/Cp1252.h"
+#include "util/Json.h"
 
 namespace pdvconf::tool {
 
@@ -29,24 +33,6 @@ std::string WeightText(double Peso, const TRegionalSettings& Regional) {
   if (const char* meaning = CodeMeaning(Peso))
     return std::to_string(static_cast<int>(Peso)) + " (" + meaning + ")";
   return ForTerminal(FormatWeight(Peso, Regional));
-}
-
-std::string JsonString(const std::string& Utf8) {
-  std::string out = "\"";
-  for (const char c : Utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 std::string JsonNumber(double Value) {
@@ -96,6 +82,17 @@ void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRe
   Out << WeightText(Reading.Peso, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
   if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso)) Out << "  " << ForTerminal(*status);
   Out << "\n";
+}
+
+std::string FailureForTerminal(const std::exception& Error) {
+  int code = 0;
+  if (const auto* serial = dynamic_cast<const ESerialError*>(&Error))
+    code = serial->Code;
+  else if (const auto* system = dynamic_cast<const std::system_error*>(&Error))
+    code = system->code().default_error_condition().category() == std::generic_category()
+               ? system->code().value()
+               : 0;
+  return ForTerminal(WithSerialAccessHint(Error.what(), code));
 }
 
 }  // namespace pdvconf::tool

@@ -2,6 +2,7 @@
 // How the scale subcommands print a reading: for a person, with the regional
 // separators of the user's locale, or as one JSON line for scripts.
 
+#include <exception>
 #include <iosfwd>
 #include <string>
 
@@ -29,5 +30,9 @@ void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRe
 
 /// A CP1252 message made printable on the UTF-8 terminal.
 std::string ForTerminal(const std::string& Cp1252);
+
+/// The message of a failed reading for the terminal; a serial line the user
+/// may not open is followed by what is missing (the group dialout).
+std::string FailureForTerminal(const std::exception& Error);
 
 }  // namespace pdvconf::tool

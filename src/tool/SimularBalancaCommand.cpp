@@ -4,8 +4,8 @@
 
 #include "scale/BalancaModelo.h"
 #include "scale/NumberText.h"
-#include "scale/ScaleSimulator.h"
 #include "scale/ScaleText.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolInterrupt.h"
 #include "tool/ToolCommand.h"
@@ -51,7 +51,7 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
                    const std::atomic<bool>& Stop) {
   std::optional<TBalancaModelo> modelo;
   double peso = 1.5;
-  TEstadoSimulado estado = esEstavel;
+  TSimulatedState estado = ssStable;
   int estados = 0;
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& option = Args[i];
@@ -69,10 +69,10 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
       }
     } else if (option == "--instavel" || option == "--negativo" || option == "--sobrepeso" ||
                option == "--mudo") {
-      estado = option == "--instavel"    ? esInstavel
-               : option == "--negativo"  ? esNegativo
-               : option == "--sobrepeso" ? esSobrepeso
-                                         : esMudo;
+      estado = option == "--instavel"    ? ssUnstable
+               : option == "--negativo"  ? ssNegative
+               : option == "--sobrepeso" ? ssOverweight
+                                         : ssSilent;
       ++estados;
     } else {
       return Usage(Err, "opção desconhecida: " + option);
@@ -82,10 +82,10 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
   if (*modelo == balNenhum) return Usage(Err, "o modelo Nenhuma não tem protocolo para simular");
   if (estados > 1) return Usage(Err, "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
   try {
-    TScaleSimulator simulador(TScaleSimulator::Protocolo(*modelo, peso, estado));
+    TScaleSimulator simulador(TScaleSimulator::ForProtocol(*modelo, peso, estado));
     // The path alone on standard output, for scripts; a word for the person on the error stream.
-    Out << simulador.PortaSerial() << std::endl;
-    Err << "Balança " << NomeCurtoModelo(*modelo) << " simulada em " << simulador.PortaSerial()
+    Out << simulador.SerialPort() << std::endl;
+    Err << "Balança " << NomeCurtoModelo(*modelo) << " simulada em " << simulador.SerialPort()
         << "; Ctrl+C termina.\n";
     Err.flush();
     while (!Stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -36,7 +36,7 @@ class DatabaseLost : public MainWindowTest {
 }  // namespace
 
 TEST_F(DatabaseLost, SaveAndCloseShowTheErrorAndLeaveTheAuxFileWhole) {
-  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", moVarejo, "BE01", "0001", "001", " "},
+  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", bmRetail, "BE01", "0001", "001", " "},
                    FInstallation.Folder());
   const std::string oldBytes = Bytes(AuxFilePath(FInstallation.Folder()));
   Show();

@@ -33,7 +33,7 @@ class ReadOnlyInstallation : public MainWindowTest {
 
   void SetUp() override {
     MainWindowTest::SetUp();
-    WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", moVarejo, "BE01", "0001", "001", " "},
+    WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", bmRetail, "BE01", "0001", "001", " "},
                      FInstallation.Folder());
     FOldBytes = Bytes(AuxFilePath(FInstallation.Folder()));
     FOldEntries = EntriesIn(FInstallation.Folder());

@@ -5,6 +5,7 @@
 #include "scale/BalancaModelo.h"
 #include "scale/DecimalRule.h"
 #include "scale/WeightResult.h"
+#include "util/AsciiCase.h"
 
 using namespace pdvconf;
 using namespace pdvconf::scale;

@@ -179,6 +179,8 @@ int Run(int rounds) {
   std::printf(
       "  R01 show and close:    dialog %7.3f ms  plain file      %7.3f ms  ratio %.2f (goal <= 1.5)\n",
       dialog.Ours * 1e3, dialog.Reference * 1e3, dialog.Ours / dialog.Reference);
+  std::printf("  R01 made, shown, closed and destroyed: %7.3f ms  ratio %.2f\n", whole * 1e3,
+              whole / dialog.Reference);
   return 0;
 }
 

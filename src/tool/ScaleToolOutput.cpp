@@ -27,6 +27,8 @@ const char* CodeMeaning(double Peso) {
   return nullptr;
 }
 
+}  // namespace
+
 std::string WeightText(double Peso, const TRegionalSettings& Regional) {
   // The separators are CP1252 characters, as everywhere in the system.
   if (Peso > 0) return ForTerminal(FormatWeight(Peso, Regional)) + " kg";
@@ -42,8 +44,6 @@ std::string JsonNumber(double Value) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
   return std::string(buffer, result.ptr);
 }
-
-}  // namespace
 
 std::string FormatWeight(double Peso, const TRegionalSettings& Regional) {
   if (!std::isfinite(Peso) || std::fabs(Peso) >= 1e15) return JsonNumber(Peso);

@@ -13,6 +13,13 @@ namespace pdvconf::tool {
 /// A weight with three decimals and thousands separators ("1.234,500"), in CP1252.
 std::string FormatWeight(double Peso, const TRegionalSettings& Regional);
 
+/// A weight in kilograms, or a code with its meaning ("-1 (peso instável)"),
+/// for the terminal.
+std::string WeightText(double Peso, const TRegionalSettings& Regional);
+/// A number as JSON writes it: the shortest text that reads back the same,
+/// "null" for what JSON cannot carry.
+std::string JsonNumber(double Value);
+
 /// One reading as the subcommands print it.
 struct TScaleReading {
   std::string NomeModelo;  // CP1252

@@ -6,7 +6,7 @@
 #include "scale/Balanca.h"
 #include "scale/BalancaDriver.h"
 #include "scale/PlainTimer.h"
-#include "scale/Relogio.h"
+#include "scale/ScaleClock.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolInterrupt.h"
 #include "tool/ScaleToolOptions.h"
@@ -51,7 +51,7 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
     return exUsage;
   }
   try {
-    auto timer = std::make_unique<TPlainTimer>(TRelogioSistema::Instancia());
+    auto timer = std::make_unique<TPlainTimer>(TSystemScaleClock::Instance());
     TPlainTimer& ticks = *timer;
     TBalanca balanca(nullptr, std::move(timer));
     ApplyScaleToolOptions(options, balanca);
@@ -80,7 +80,7 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
       const auto wait = ticks.MsUntilDue();
       if (wait < 0) break;  // a tick failed or the timer was stopped
       // Sleep until the tick, waking now and then to see the stop flag.
-      TRelogioSistema::Instancia().EsperaMs(static_cast<int>(std::min<std::int64_t>(wait, 50)));
+      TSystemScaleClock::Instance().SleepMs(static_cast<int>(std::min<std::int64_t>(wait, 50)));
     }
     balanca.Desativar();
     return exOk;

@@ -56,13 +56,13 @@ INSTANTIATE_TEST_SUITE_P(
                       TDecimalCase{"1,5e1", 1000, 15.0}));
 
 TEST(ErrorLetters, OnlyTheHonouredLettersGiveTheirCode) {
-  EXPECT_EQ(ErrorLetterCode("IIIII", "INS"), KPesoInstavel);
-  EXPECT_EQ(ErrorLetterCode("NNNNN", "INS"), KPesoNegativo);
-  EXPECT_EQ(ErrorLetterCode("SSSSS", "INS"), KPesoSobrepeso);
-  EXPECT_EQ(ErrorLetterCode("SSSSS", "IN"), KPesoNenhum);
-  EXPECT_EQ(ErrorLetterCode("xyz", "INS"), KPesoNenhum);
-  EXPECT_EQ(ErrorLetterCode("i", "INS"), KPesoNenhum);  // upper case only
-  EXPECT_EQ(ErrorLetterCode("", "INS"), KPesoFalhou);
+  EXPECT_EQ(ErrorLetterCode("IIIII", "INS"), KWeightUnstable);
+  EXPECT_EQ(ErrorLetterCode("NNNNN", "INS"), KWeightNegative);
+  EXPECT_EQ(ErrorLetterCode("SSSSS", "INS"), KWeightOverload);
+  EXPECT_EQ(ErrorLetterCode("SSSSS", "IN"), KWeightNone);
+  EXPECT_EQ(ErrorLetterCode("xyz", "INS"), KWeightNone);
+  EXPECT_EQ(ErrorLetterCode("i", "INS"), KWeightNone);  // upper case only
+  EXPECT_EQ(ErrorLetterCode("", "INS"), KWeightFailed);
 }
 
 TEST(BalancaModelo, NamesRoundTrip) {

@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
       reset = true;
     } else if (arg == "--help" || arg == "-h") {
       std::cout << "Uso: pdvconf-demo [--reset] PASTA\n"
-                   "Prepare em PASTA uma instalação de demonstração do pdvconf: pasta bin/, SYS_INFO.INI,\n"
+                   "Prepara em PASTA uma instalação de demonstração do pdvconf: pasta bin/, SYS_INFO.INI,\n"
                    "pasta compartilhada e banco de dados Firebird (motor embutido) com dados de exemplo.\n"
                    "Um banco já existente é mantido; --reset o recria.\n";
       return 0;

@@ -46,9 +46,9 @@ int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostrea
     ApplyScaleToolOptions(options, balanca);
     balanca.Ativar();
     TScaleReading reading;
-    reading.Peso = balanca.LePeso(options.Timeout);
-    reading.NomeModelo = balanca.BAL().NomeModelo();
-    reading.Resposta = balanca.Resposta();
+    reading.Weight = balanca.LePeso(options.Timeout);
+    reading.ModelName = balanca.BAL().NomeModelo();
+    reading.Reply = balanca.Resposta();
     balanca.Desativar();
     if (options.Json)
       PrintReadingJson(Out, reading);

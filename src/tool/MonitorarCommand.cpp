@@ -44,7 +44,7 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
               const std::atomic<bool>& Stop) {
   TScaleToolOptions options;
   try {
-    options = ParseScaleToolOptions(Args, {.Intervalo = true, .Leituras = true});
+    options = ParseScaleToolOptions(Args, {.Interval = true, .Readings = true});
   } catch (const EScaleUsage& e) {
     Err << "pdvconf-tool monitorar: " << e.what() << "\n";
     PrintHelp(Err);
@@ -65,9 +65,9 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
       else
         PrintReadingLine(Out, reading, regional);
       Out.flush();
-      if (options.Leituras && ++readings >= *options.Leituras) done = true;
+      if (options.Readings && ++readings >= *options.Readings) done = true;
     });
-    if (options.Intervalo) balanca.SetIntervalo(*options.Intervalo);
+    if (options.Interval) balanca.SetIntervalo(*options.Interval);
     balanca.SetMonitorarBalanca(true);
     balanca.Ativar();
     if (!ticks.Enabled()) {

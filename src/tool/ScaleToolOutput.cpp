@@ -61,26 +61,27 @@ std::string ForTerminal(const std::string& Cp1252) {
 }
 
 void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Resposta);
-  Out << "Modelo:   " << ForTerminal(Reading.NomeModelo) << "\n"
-      << "Peso:     " << WeightText(Reading.Peso, Regional) << "\n"
+  const std::string visible = TextoVisivel(Reading.Reply);
+  Out << "Modelo:   " << ForTerminal(Reading.ModelName) << "\n"
+      << "Peso:     " << WeightText(Reading.Weight, Regional) << "\n"
       << "Resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
-  if (const auto status = ReadingStatusText(Reading.Peso, Reading.Peso))
+  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
     Out << "Status:   " << ForTerminal(*status) << "\n";
 }
 
 void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading) {
-  const auto status = ReadingStatusText(Reading.Peso, Reading.Peso);
-  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.NomeModelo))
-      << ", \"peso\": " << JsonNumber(Reading.Peso)
-      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Resposta))
+  const auto status = ReadingStatusText(Reading.Weight, Reading.Weight);
+  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.ModelName))
+      << ", \"peso\": " << JsonNumber(Reading.Weight)
+      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Reply))
       << ", \"status\": " << JsonString(status ? ForTerminal(*status) : std::string()) << "}\n";
 }
 
 void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Resposta);
-  Out << WeightText(Reading.Peso, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
-  if (const auto status = ReadingStatusText(Reading.Peso, Reading.Peso)) Out << "  " << ForTerminal(*status);
+  const std::string visible = TextoVisivel(Reading.Reply);
+  Out << WeightText(Reading.Weight, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
+  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
+    Out << "  " << ForTerminal(*status);
   Out << "\n";
 }
 

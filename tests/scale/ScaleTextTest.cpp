@@ -68,10 +68,10 @@ TEST(ErrorLetters, OnlyTheHonouredLettersGiveTheirCode) {
 TEST(BalancaModelo, NamesRoundTrip) {
   for (int i = 0; i <= 7; ++i) {
     const auto modelo = static_cast<TBalancaModelo>(i);
-    EXPECT_EQ(ModeloPorNome(NomeCurtoModelo(modelo)), modelo);
-    EXPECT_EQ(ModeloPorNome(UpperAscii(NomeCurtoModelo(modelo))), modelo);
+    EXPECT_EQ(ModelByName(ModelShortName(modelo)), modelo);
+    EXPECT_EQ(ModelByName(UpperAscii(ModelShortName(modelo))), modelo);
   }
   EXPECT_EQ(NomeEnumModelo(balToledo2180), "balToledo2180");
-  EXPECT_FALSE(ModeloPorNome("Toledo 2180"));
-  EXPECT_FALSE(ModeloPorNome(""));
+  EXPECT_FALSE(ModelByName("Toledo 2180"));
+  EXPECT_FALSE(ModelByName(""));
 }

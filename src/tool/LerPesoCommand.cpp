@@ -25,14 +25,14 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     PrintHelp(Out);
     return exOk;
   }
-  return LerPeso(Args, Out, Err);
+  return ReadWeightCommand(Args, Out, Err);
 }
 
 const TToolCommandRegistrar KRegistrar({"ler-peso", "lê um peso da balança uma vez", Run});
 
 }  // namespace
 
-int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+int ReadWeightCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   TScaleToolOptions options;
   try {
     options = ParseScaleToolOptions(Args, {.Timeout = true});

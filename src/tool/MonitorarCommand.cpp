@@ -33,15 +33,15 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     return exOk;
   }
   TScaleToolInterrupt interrupt;
-  return Monitorar(Args, Out, Err, TScaleToolInterrupt::Stop());
+  return MonitorCommand(Args, Out, Err, TScaleToolInterrupt::Stop());
 }
 
 const TToolCommandRegistrar KRegistrar({"monitorar", "mostra as leituras de uma balança contínua", Run});
 
 }  // namespace
 
-int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-              const std::atomic<bool>& Stop) {
+int MonitorCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+                   const std::atomic<bool>& Stop) {
   TScaleToolOptions options;
   try {
     options = ParseScaleToolOptions(Args, {.Interval = true, .Readings = true});

@@ -34,7 +34,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     return exOk;
   }
   TScaleToolInterrupt interrupt;
-  return SimularBalanca(Args, Out, Err, TScaleToolInterrupt::Stop());
+  return SimulateScaleCommand(Args, Out, Err, TScaleToolInterrupt::Stop());
 }
 
 const TToolCommandRegistrar KRegistrar({"simular-balanca", "simula uma balança num pseudo-terminal", Run});
@@ -47,8 +47,8 @@ int Usage(std::ostream& Err, const std::string& Message) {
 
 }  // namespace
 
-int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-                   const std::atomic<bool>& Stop) {
+int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+                         const std::atomic<bool>& Stop) {
   std::optional<TBalancaModelo> modelo;
   double peso = 1.5;
   TSimulatedState estado = ssStable;

@@ -25,13 +25,13 @@ std::string_view NomeEnumModelo(TBalancaModelo Modelo) {
   return {};
 }
 
-std::string_view NomeCurtoModelo(TBalancaModelo Modelo) {
+std::string_view ModelShortName(TBalancaModelo Modelo) {
   for (const auto& m : KModelos)
     if (m.Modelo == Modelo) return m.Curto;
   return {};
 }
 
-std::optional<TBalancaModelo> ModeloPorNome(std::string_view Nome) {
+std::optional<TBalancaModelo> ModelByName(std::string_view Nome) {
   const auto upper = UpperAscii(Nome);
   for (const auto& m : KModelos)
     if (UpperAscii(m.Curto) == upper) return m.Modelo;

@@ -19,12 +19,12 @@ TBalancaLucasTec::TBalancaLucasTec(TBaseComponent* Owner) : TBalancaDriver(Owner
 }
 
 double TBalancaLucasTec::LePeso(std::int32_t TempoLimite) {
-  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
+  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite);
 }
 
 namespace {
 // A line counts from after its STX.
-void DepoisDoStx(std::string& Linha) {
+void AfterStx(std::string& Linha) {
   const int stx = Pos(std::string_view(&KSTX, 1), Linha);
   if (stx > 0) Linha.erase(0, static_cast<std::size_t>(stx));
 }
@@ -35,26 +35,26 @@ void TBalancaLucasTec::LeSerial(std::int32_t TempoLimite) {
   FResposta.clear();
   std::array<double, 4> leituras{};
   try {
-    LeLinhas(leituras, TempoLimite, &DepoisDoStx, &ConverteLinha);
+    ReadLines(leituras, TempoLimite, &AfterStx, &ConvertLine);
   } catch (const std::exception& erro) {
-    FPesoLido = KPesoFalhou;
+    FPesoLido = KWeightFailed;
     FResposta = erro.what();
     return;
   } catch (...) {
-    FPesoLido = KPesoFalhou;
+    FPesoLido = KWeightFailed;
     FResposta.clear();
     return;
   }
   // The first line may be one the scale had sent before the request.
-  FPesoLido = PesoEstavel(leituras);
+  FPesoLido = StableWeight(leituras);
 }
 
-double TBalancaLucasTec::ConverteLinha(std::string_view Linha) {
+double TBalancaLucasTec::ConvertLine(std::string_view Linha) {
   if (Pos("kg B ", Linha) == 0 || Linha.size() <= 1) return 0;
   const double l = ExtraiPeso(Linha, "kg L");
   const double t = ExtraiPeso(Linha, "kg T");
   const double b = ExtraiPeso(Linha, "kg B");
-  if (t > b) return KPesoNegativo;
+  if (t > b) return KWeightNegative;
   return l > 0 ? l : b;
 }
 

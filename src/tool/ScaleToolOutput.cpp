@@ -6,7 +6,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "scale/StatusLeitura.h"
+#include "scale/ReadingStatus.h"
 #include "scale/TextoVisivel.h"
 #include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
@@ -19,11 +19,11 @@ namespace pdvconf::tool {
 namespace {
 
 const char* CodeMeaning(double Peso) {
-  if (Peso == KPesoNenhum) return "sem peso";
-  if (Peso == KPesoInstavel) return "peso instável";
-  if (Peso == KPesoNegativo) return "peso negativo";
-  if (Peso == KPesoFalhou) return "leitura falhou";
-  if (Peso == KPesoSobrepeso) return "sobrepeso";
+  if (Peso == KWeightNone) return "sem peso";
+  if (Peso == KWeightUnstable) return "peso instável";
+  if (Peso == KWeightNegative) return "peso negativo";
+  if (Peso == KWeightFailed) return "leitura falhou";
+  if (Peso == KWeightOverload) return "sobrepeso";
   return nullptr;
 }
 
@@ -61,26 +61,27 @@ std::string ForTerminal(const std::string& Cp1252) {
 }
 
 void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Resposta);
-  Out << "Modelo:   " << ForTerminal(Reading.NomeModelo) << "\n"
-      << "Peso:     " << WeightText(Reading.Peso, Regional) << "\n"
+  const std::string visible = TextoVisivel(Reading.Reply);
+  Out << "Modelo:   " << ForTerminal(Reading.ModelName) << "\n"
+      << "Peso:     " << WeightText(Reading.Weight, Regional) << "\n"
       << "Resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
-  if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso))
+  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
     Out << "Status:   " << ForTerminal(*status) << "\n";
 }
 
 void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading) {
-  const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso);
-  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.NomeModelo))
-      << ", \"peso\": " << JsonNumber(Reading.Peso)
-      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Resposta))
+  const auto status = ReadingStatusText(Reading.Weight, Reading.Weight);
+  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.ModelName))
+      << ", \"peso\": " << JsonNumber(Reading.Weight)
+      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Reply))
       << ", \"status\": " << JsonString(status ? ForTerminal(*status) : std::string()) << "}\n";
 }
 
 void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Resposta);
-  Out << WeightText(Reading.Peso, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
-  if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso)) Out << "  " << ForTerminal(*status);
+  const std::string visible = TextoVisivel(Reading.Reply);
+  Out << WeightText(Reading.Weight, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
+  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
+    Out << "  " << ForTerminal(*status);
   Out << "\n";
 }
 

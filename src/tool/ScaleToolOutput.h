@@ -22,9 +22,9 @@ std::string JsonNumber(double Value);
 
 /// One reading as the subcommands print it.
 struct TScaleReading {
-  std::string NomeModelo;  // CP1252
-  double Peso = 0;
-  std::string Resposta;  // raw bytes
+  std::string ModelName;  // CP1252
+  double Weight = 0;
+  std::string Reply;  // raw bytes
 };
 
 /// Several lines: model, weight (or the code and its meaning), the reply in

@@ -34,7 +34,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     return exOk;
   }
   TScaleToolInterrupt interrupt;
-  return SimularBalanca(Args, Out, Err, TScaleToolInterrupt::Stop());
+  return SimulateScaleCommand(Args, Out, Err, TScaleToolInterrupt::Stop());
 }
 
 const TToolCommandRegistrar KRegistrar({"simular-balanca", "simula uma balança num pseudo-terminal", Run});
@@ -47,8 +47,8 @@ int Usage(std::ostream& Err, const std::string& Message) {
 
 }  // namespace
 
-int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-                   const std::atomic<bool>& Stop) {
+int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+                         const std::atomic<bool>& Stop) {
   std::optional<TBalancaModelo> modelo;
   double peso = 1.5;
   TSimulatedState estado = ssStable;
@@ -59,7 +59,7 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
       if (i + 1 >= Args.size()) return Usage(Err, "falta o valor de " + option);
       const std::string& value = Args[++i];
       if (option == "--modelo") {
-        modelo = ModeloPorNome(value);
+        modelo = ModelByName(value);
         if (!modelo) return Usage(Err, "modelo desconhecido: " + value);
       } else {
         const auto kg = scale::RealFromText(scale::NormalizeDecimalSeparators(value));
@@ -85,7 +85,7 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
     TScaleSimulator simulador(TScaleSimulator::ForProtocol(*modelo, peso, estado));
     // The path alone on standard output, for scripts; a word for the person on the error stream.
     Out << simulador.SerialPort() << std::endl;
-    Err << "Balança " << NomeCurtoModelo(*modelo) << " simulada em " << simulador.SerialPort()
+    Err << "Balança " << ModelShortName(*modelo) << " simulada em " << simulador.SerialPort()
         << "; Ctrl+C termina.\n";
     Err.flush();
     while (!Stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -25,7 +25,7 @@ class BalancaTest : public ::testing::Test {
   BalancaTest()
       : FScale(TScaleSimulator::ForProtocol(balToledo, 2.5, ssStable)),
         FBalanca(nullptr, std::make_unique<TPlainTimer>(FClock)) {
-    FBalanca.SetRelogio(FClock);
+    FBalanca.SetClock(FClock);
     FBalanca.SetOnLePeso([this](double Peso, const std::string& Resposta) {
       FEventos.push_back({Peso, Resposta});
       FTimerDuranteEvento = FBalanca.Timer().Enabled();

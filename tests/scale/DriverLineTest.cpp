@@ -35,11 +35,11 @@ class DriverOnLine : public ::testing::TestWithParam<TLineCase> {};
 /// request pauses on a fake clock.
 struct TBalancaNaLinha {
   TBalancaNaLinha(TBalancaModelo modelo, TScaleSimulator& scale) {
-    Balanca.SetRelogio(Relogio);
+    Balanca.SetClock(Clock);
     Balanca.SetModelo(modelo);
     Balanca.SetPorta(scale.SerialPort());
   }
-  test::TFakeClock Relogio;
+  test::TFakeClock Clock;
   TBalanca Balanca;
 };
 
@@ -58,7 +58,7 @@ TEST_P(DriverOnLine, ReadsWhatTheSimulatedScaleAnswers) {
   // 900 ms: the repeated requests make five passes, the last reading 100 ms.
   EXPECT_DOUBLE_EQ(balanca.LePeso(900), c.Expected);
   EXPECT_DOUBLE_EQ(balanca.PesoLido(), c.Expected);
-  EXPECT_EQ(naLinha.Relogio.Sleeps().front(), 200);
+  EXPECT_EQ(naLinha.Clock.Sleeps().front(), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, DriverOnLine,

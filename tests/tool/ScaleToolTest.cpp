@@ -211,9 +211,9 @@ TEST(Monitorar, PrintsEachReadingAContinuousScaleSends) {
   });
   std::ostringstream out, err;
   std::atomic<bool> stop{false};
-  const int code =
-      Monitorar({"--modelo", "Toledo", "--porta", scale.SerialPort(), "--intervalo", "50", "--leituras", "2"},
-                out, err, stop);
+  const int code = MonitorCommand(
+      {"--modelo", "Toledo", "--porta", scale.SerialPort(), "--intervalo", "50", "--leituras", "2"}, out, err,
+      stop);
   sending = false;
   sender.join();
   EXPECT_EQ(code, 0) << err.str();
@@ -237,19 +237,19 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     stop = true;
   });
-  EXPECT_EQ(Monitorar({"--modelo", "Toledo", "--porta", scale.SerialPort()}, out, err, stop), 0);
+  EXPECT_EQ(MonitorCommand({"--modelo", "Toledo", "--porta", scale.SerialPort()}, out, err, stop), 0);
   stopper.join();
   EXPECT_EQ(out.str(), "");
 
   std::atomic<bool> never{false};
-  EXPECT_EQ(
-      Monitorar({"--modelo", "Toledo", "--porta", scale.SerialPort(), "--intervalo", "0"}, out, err, never),
-      2);
+  EXPECT_EQ(MonitorCommand({"--modelo", "Toledo", "--porta", scale.SerialPort(), "--intervalo", "0"}, out,
+                           err, never),
+            2);
   // Monitoring reads for a fixed time: a --timeout would be ignored, so it is refused.
   std::ostringstream usage;
-  EXPECT_EQ(
-      Monitorar({"--modelo", "Toledo", "--porta", scale.SerialPort(), "--timeout", "300"}, out, usage, never),
-      2);
+  EXPECT_EQ(MonitorCommand({"--modelo", "Toledo", "--porta", scale.SerialPort(), "--timeout", "300"}, out,
+                           usage, never),
+            2);
   EXPECT_NE(usage.str().find("opção desconhecida: --timeout"), std::string::npos) << usage.str();
   EXPECT_EQ(usage.str().find("  --timeout"), std::string::npos) << usage.str();
   EXPECT_NE(RunTool({"ler-peso", "--help"}).Out.find("  --timeout MS"), std::string::npos);
@@ -262,7 +262,7 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
     }
   });
   std::ostringstream err2;
-  EXPECT_EQ(Monitorar({"--modelo", "Nenhuma", "--porta", scale.SerialPort()}, out, err2, never), 1);
+  EXPECT_EQ(MonitorCommand({"--modelo", "Nenhuma", "--porta", scale.SerialPort()}, out, err2, never), 1);
   sending = false;
   sender.join();
   EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
@@ -308,6 +308,6 @@ TEST(SimularBalanca, UsageErrors) {
                                              {"--modelo", "Toledo", "--peso"},
                                              {"--velocidade"}}) {
     std::ostringstream out, err;
-    EXPECT_EQ(SimularBalanca(args, out, err, stop), 2) << (args.empty() ? "" : args.back());
+    EXPECT_EQ(SimulateScaleCommand(args, out, err, stop), 2) << (args.empty() ? "" : args.back());
   }
 }

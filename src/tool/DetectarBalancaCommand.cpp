@@ -98,7 +98,7 @@ TDetectOptions ParseOptions(const std::vector<std::string>& Args) {
     } else if (option == "--baud") {
       options.Baud = whole();
     } else if (option == "--modelo") {
-      options.Modelo = ModeloPorNome(value);
+      options.Modelo = ModelByName(value);
       if (!options.Modelo || *options.Modelo == balNenhum)
         throw EScaleUsage("valor inválido para --modelo: " + value);
     } else if (option == "--formato") {
@@ -117,18 +117,18 @@ TDetectOptions ParseOptions(const std::vector<std::string>& Args) {
 /// that protocol reports (unsteady, negative, over capacity). A zero or a
 /// failed conversion proves nothing: line noise gives those too.
 bool Understood(double Peso) {
-  return Peso > 0 || Peso == KPesoInstavel || Peso == KPesoNegativo || Peso == KPesoSobrepeso;
+  return Peso > 0 || Peso == KWeightUnstable || Peso == KWeightNegative || Peso == KWeightOverload;
 }
 
 TDetection TryOne(const TDetectOptions& Options, TBalancaModelo Modelo, std::int32_t Baud,
                   const TFraming& Framing) {
   TScaleToolOptions line;
-  line.Modelo = Modelo;
-  line.Porta = Options.Porta;
-  line.PortaDada = true;
+  line.Model = Modelo;
+  line.Port = Options.Porta;
+  line.PortGiven = true;
   line.Baud = Baud;
   line.DataBits = Framing.DataBits;
-  line.Paridade = Framing.Parity;
+  line.Parity = Framing.Parity;
   line.StopBits = s1;
   line.HandShake = hsNenhum;
   TBalanca balanca;
@@ -171,12 +171,12 @@ void PrintPlain(std::ostream& Out, const TDetectOptions& Options, const std::vec
   Out << "Leituras em " << Options.Porta << ":\n";
   for (const TDetection& d : Found) {
     const std::string visible = TextoVisivel(d.Resposta);
-    Out << "  " << NomeCurtoModelo(d.Modelo) << "  " << d.Baud << " " << d.Framing->Name << "  "
+    Out << "  " << ModelShortName(d.Modelo) << "  " << d.Baud << " " << d.Framing->Name << "  "
         << WeightText(d.Peso, regional) << "  resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
   }
   const TDetection& best = *Suggestion(Found);
   Out << "\nNo painel da balança, escolha:\n"
-      << "  Modelo da Balanca:      " << NomeCurtoModelo(best.Modelo) << "\n"
+      << "  Modelo da Balanca:      " << ModelShortName(best.Modelo) << "\n"
       << "  Porta Serial:           " << Options.Porta << "\n"
       << "  Velocidade (Baud rate): " << best.Baud << "\n"
       << "  Data Bits:              " << best.Framing->DataBits << "\n"
@@ -187,7 +187,7 @@ void PrintPlain(std::ostream& Out, const TDetectOptions& Options, const std::vec
 
 void PrintJson(std::ostream& Out, const TDetectOptions& Options, const std::vector<TDetection>& Found) {
   const auto settings = [&](const TDetection& d) {
-    return "\"modelo\": " + JsonString(NomeCurtoModelo(d.Modelo)) + ", \"baud\": " + std::to_string(d.Baud) +
+    return "\"modelo\": " + JsonString(ModelShortName(d.Modelo)) + ", \"baud\": " + std::to_string(d.Baud) +
            ", \"data_bits\": " + std::to_string(d.Framing->DataBits) +
            ", \"paridade\": " + JsonString(d.Framing->ParityText) + ", \"stop_bits\": \"s1\"";
   };

@@ -8,7 +8,7 @@
 
 #include "data/Param2.h"
 #include "scale/NumberText.h"
-#include "scale/StatusLeitura.h"
+#include "scale/ReadingStatus.h"
 #include "scale/TextoVisivel.h"
 #include "scale/test/ArredondaInteiro.h"
 #include "scale/test/CamposModelo.h"
@@ -228,7 +228,7 @@ void Tcheca_balanca::Balanca1LePeso(double Peso, const std::string& Resposta) {
 
   ConvertField(visivel);
 
-  if (const auto texto = TextoStatusLeitura(Peso, Balanca1.PesoLido()))
+  if (const auto texto = ReadingStatusText(Peso, Balanca1.PesoLido()))
     FUi->status->setText(Cp1252ToQString(*texto));
 }
 

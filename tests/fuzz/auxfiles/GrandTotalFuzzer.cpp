@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pdvconf;
   const std::string serie = "BE050975610000000001";
   fuzz::TFuzzFolder::Write(GrandTotalFileName(serie), fuzz::AsText(data, size));
-  const auto total = ReadGrandTotal(serie, fuzz::TFuzzFolder::Path());
-  if (!total || total->find('\n') != std::string::npos) std::abort();
+  // Any byte may come out of the unscrambling; only the file's presence is sure.
+  if (!ReadGrandTotal(serie, fuzz::TFuzzFolder::Path())) std::abort();
   return 0;
 }

@@ -13,6 +13,10 @@ function(pdvconf_apply_settings target)
     target_compile_options(${target} PRIVATE -fsanitize=${_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(${target} PRIVATE -fsanitize=${_san})
   endif()
+  if(PDVCONF_FUZZ)
+    # Coverage for libFuzzer; the harnesses themselves link its driver.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # A core library: no Qt. Its folder is recorded so that the build-time scan

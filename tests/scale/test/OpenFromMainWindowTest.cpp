@@ -2,6 +2,7 @@
 // and centred over the main window, and frees it when it closes.
 
 #include <QApplication>
+#include <QScreen>
 #include <QTimer>
 
 #include "printerconfig/MainWindowFixture.h"
@@ -15,19 +16,28 @@ TEST_F(MainWindowTest, TheScaleButtonOpensTheTestWindowModallyOverTheMainWindow)
   QPointer<QWidget> opened;
   QString name;
   QWidget* owner = nullptr;
-  QPoint centre;
+  QRect placed;
   QTimer::singleShot(50, [&] {
     opened = QApplication::activeModalWidget();
     if (!opened) return;
     name = opened->objectName();
     owner = opened->parentWidget();
-    centre = opened->geometry().center();
+    placed = opened->geometry();
     opened->close();
   });
   Form().Button1->click();  // "Checar Balança", as the user presses it
   EXPECT_EQ(name, "checa_balanca");
   EXPECT_EQ(owner, FWindow.get());
-  EXPECT_LE((centre - FWindow->geometry().center()).manhattanLength(), 40) << "centred over the main window";
+  // Centred over the main window, except where the screen's edge holds it
+  // back (the test screen is smaller than the two windows).
+  QRect centred(QPoint(), placed.size());
+  centred.moveCenter(FWindow->geometry().center());
+  const QRect screen = FWindow->screen()->availableGeometry();
+  if (screen.contains(centred)) {
+    EXPECT_LE((placed.center() - centred.center()).manhattanLength(), 20);
+  } else {
+    EXPECT_TRUE(screen.contains(placed)) << "moved inside the screen";
+  }
   EXPECT_TRUE(opened.isNull()) << "freed when it closed";
 }
 

@@ -37,6 +37,12 @@ TBalancaDriver::~TBalancaDriver() {
 
 void TBalancaDriver::Ativar() {
   if (FAtivo) return;
+  // A file port would take the request and then fail every read with a bad
+  // file descriptor, which tells the user nothing.
+  if (!FDevice->Porta().empty() && !FDevice->IsSerialPort())
+    throw std::runtime_error("A porta \"" + FDevice->Porta() +
+                             "\" não é uma linha serial, e a balança só é lida numa linha serial "
+                             "(COM1, /dev/ttyUSB0, /dev/serial/by-id/...)."_cp);
   if (!FDevice->Porta().empty()) FDevice->Activate();
   FAtivo = true;
   FResposta.clear();

@@ -93,7 +93,7 @@ std::string FailureForTerminal(const std::exception& Error) {
     code = system->code().default_error_condition().category() == std::generic_category()
                ? system->code().value()
                : 0;
-  return ForTerminal(WithSerialAccessHint(Error.what(), code));
+  return ForTerminal(WithSerialHint(Error.what(), code));
 }
 
 }  // namespace pdvconf::tool

@@ -3,8 +3,10 @@
 #include "scale/Balanca.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "scale/BalancaDriver.h"
@@ -290,4 +292,31 @@ TEST(BalancaDriver, OnlyAScaleComponentMayOwnADriver) {
     EXPECT_EQ(std::string(e.what()), "Essa Classe deve ser instanciada por TBalanca");
   }
   EXPECT_THROW(TBalancaDriver(nullptr), std::runtime_error);
+}
+
+TEST_F(BalancaTest, ALinkMadeOutsideDevToTheLineIsThatSerialLine) {
+  // As socat's "link=~/balanca" makes it: the reading goes through the link.
+  const auto link = std::filesystem::temp_directory_path() / ("balanca-" + std::to_string(::getpid()));
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(FScale.SerialPort(), link);
+  FBalanca.SetModelo(balToledo);
+  FBalanca.SetPorta(link.string());
+  EXPECT_TRUE(FBalanca.Device().IsSerialPort());
+  EXPECT_DOUBLE_EQ(FBalanca.LePeso(1000), 2.5);
+  std::filesystem::remove(link);
+}
+
+TEST_F(BalancaTest, AScaleOnAPortThatIsAFileSaysSoPlainly) {
+  const auto file =
+      std::filesystem::temp_directory_path() / ("balanca-" + std::to_string(::getpid()) + ".txt");
+  FBalanca.SetModelo(balToledo);
+  FBalanca.SetPorta(file.string());
+  try {
+    FBalanca.Ativar();
+    ADD_FAILURE() << "a file port was activated";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("não é uma linha serial"_cp), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(FBalanca.Ativo());
+  EXPECT_FALSE(std::filesystem::exists(file)) << "nothing made";
 }

@@ -142,9 +142,9 @@ TEST(SerialAccessHint, FollowsARefusedPermissionOnly) {
   EXPECT_EQ(SerialAccessHint(EACCES), hint);
   EXPECT_EQ(SerialAccessHint(EPERM), hint);
   for (const int other : {0, ENOENT, EBUSY, KErrTimeout}) EXPECT_EQ(SerialAccessHint(other), "") << other;
-  EXPECT_EQ(WithSerialAccessHint("Communication error 13: Permission denied", EACCES),
+  EXPECT_EQ(WithSerialHint("Communication error 13: Permission denied", EACCES),
             "Communication error 13: Permission denied\n" + hint);
-  EXPECT_EQ(WithSerialAccessHint("Communication error 2: No such file or directory", ENOENT),
+  EXPECT_EQ(WithSerialHint("Communication error 2: No such file or directory", ENOENT),
             "Communication error 2: No such file or directory");
 }
 

@@ -65,13 +65,14 @@ std::string RawForDisplay(const std::string& Bytes, bool& LastWasCr, std::size_t
   return shown;
 }
 
-// Opens a port, saying what the user lacks when the system refused it.
+// Runs a port operation; a failure the user can do something about (the
+// group dialout, a line that was lost) says so after the port's message.
 template <class F>
-void OpenPort(F&& Open) {
+void WithPortHint(F&& Operation) {
   try {
-    std::forward<F>(Open)();
+    std::forward<F>(Operation)();
   } catch (const std::exception& e) {
-    const std::string text = PortOpenFailureText(e);
+    const std::string text = PortFailureText(e);
     if (text == e.what()) throw;
     throw std::runtime_error(text);
   }
@@ -184,7 +185,7 @@ void Tcheca_balanca::PrepareRawMode() {
     EventSerial1.Parity().SetBits(static_cast<TParityBits>(FPanel.ParityIndex));
   if (FPanel.StopBitsIndex >= 0 && FPanel.StopBitsIndex <= 2)
     EventSerial1.SetStopBits(static_cast<TStopBits>(FPanel.StopBitsIndex));
-  OpenPort([this] { EventSerial1.OpenPort(); });
+  WithPortHint([this] { EventSerial1.OpenPort(); });
 }
 
 void Tcheca_balanca::PrepareComponentMode() {
@@ -198,7 +199,7 @@ void Tcheca_balanca::PrepareComponentMode() {
   device.SetData(IntegerFromText(FPanel.DataBitsText));
   device.SetBaud(IntegerFromText(FPanel.BaudText));
   Balanca1.SetPorta(FPanel.Port);
-  OpenPort([this] { Balanca1.Ativar(); });
+  WithPortHint([this] { Balanca1.Ativar(); });
 
   const std::string modelo = GetParam2Value(FDados, "1.03", "");
   if (const TCampoModelo valor = CampoDoModelo(modelo, 'V'); valor.Presente()) {
@@ -225,7 +226,7 @@ void Tcheca_balanca::SpeedButton1Click() {
   } catch (const std::exception&) {
     tempoLimite = KTempoLimitePadrao;
   }
-  Balanca1.LePeso(tempoLimite);  // the display is Balanca1LePeso's
+  WithPortHint([&] { Balanca1.LePeso(tempoLimite); });  // the display is Balanca1LePeso's
 }
 
 void Tcheca_balanca::Balanca1LePeso(double Peso, const std::string& Resposta) {

@@ -205,11 +205,22 @@ void TDevice::ApplySettings() {
 
 // ---- Port kinds ---------------------------------------------------------------------------
 
+namespace {
+// Serial lines under /dev/: classic and USB ttys, pseudo-terminals, by-id links.
+bool IsSerialDeviceName(const std::string& Name) {
+  return StartsWith(Name, "/dev/tty") || StartsWith(Name, "/dev/pts/") || StartsWith(Name, "/dev/serial/");
+}
+}  // namespace
+
 bool TDevice::IsSerialPort() const {
   if (StartsWith(FPorta, "COM") || StartsWith(FPorta, "\\\\.\\")) return true;
-  // Serial lines under /dev/: classic and USB ttys, pseudo-terminals, by-id links.
-  return StartsWith(FPorta, "/dev/tty") || StartsWith(FPorta, "/dev/pts/") ||
-         StartsWith(FPorta, "/dev/serial/");
+  if (IsSerialDeviceName(FPorta)) return true;
+  // A link made elsewhere (socat's "link=~/balanca", a udev rule's name) to a
+  // serial line is that serial line.
+  std::error_code error;
+  if (!std::filesystem::is_symlink(FPorta, error)) return false;
+  const auto target = std::filesystem::canonical(FPorta, error);
+  return !error && IsSerialDeviceName(target.string());
 }
 
 bool TDevice::IsTextFile() const {

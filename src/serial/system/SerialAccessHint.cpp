@@ -11,8 +11,15 @@ std::string SerialAccessHint(int ErrorCode) {
   return std::string("Para usar a porta serial, o usuário precisa fazer parte do grupo dialout."_cp);
 }
 
-std::string WithSerialAccessHint(const std::string& Message, int ErrorCode) {
-  const std::string hint = SerialAccessHint(ErrorCode);
+std::string SerialLineLostHint(int ErrorCode) {
+  if (ErrorCode != EIO && ErrorCode != ENXIO && ErrorCode != ENODEV) return {};
+  return std::string(
+      "A linha serial foi perdida: o cabo ou o adaptador USB foi desligado, ou o outro lado fechou a linha."_cp);
+}
+
+std::string WithSerialHint(const std::string& Message, int ErrorCode) {
+  std::string hint = SerialAccessHint(ErrorCode);
+  if (hint.empty()) hint = SerialLineLostHint(ErrorCode);
   return hint.empty() ? Message : Message + "\n" + hint;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// What a user who may not open a serial line is missing. On Debian the serial
+// What the user can do about a serial line that failed. On Debian the serial
 // lines belong to the group dialout: a user outside it gets "Permission
-// denied", which alone does not tell what to do.
+// denied", which alone does not tell what to do; and a line that goes away
+// (a USB adapter pulled, the far end of a linked pseudo-terminal closed)
+// gives "Input/output error", which does not say that the line was lost.
 
 #include <string>
 
@@ -12,8 +14,12 @@ namespace pdvconf {
 /// after the port's own error text, never in its place.
 std::string SerialAccessHint(int ErrorCode);
 
-/// Message followed, on a line of its own, by the hint for ErrorCode (Message
-/// alone when there is none).
-std::string WithSerialAccessHint(const std::string& Message, int ErrorCode);
+/// For an errno of a line in use: a CP1252 sentence saying that the line was
+/// lost when the error is one that a line which went away gives, else empty.
+std::string SerialLineLostHint(int ErrorCode);
+
+/// Message followed, on a line of its own, by whichever hint fits ErrorCode
+/// (Message alone when none does).
+std::string WithSerialHint(const std::string& Message, int ErrorCode);
 
 }  // namespace pdvconf

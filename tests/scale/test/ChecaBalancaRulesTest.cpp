@@ -48,8 +48,10 @@ TEST(FormatPicture, PicturesUnderBothSeparators) {
       {1e20, "#,##0.", "100.000.000.000.000.000.000", "100,000,000,000,000,000,000"},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(FormatPicture(c.Value, c.Picture, Separators(',', '.')), c.Comma) << c.Value << " " << c.Picture;
-    EXPECT_EQ(FormatPicture(c.Value, c.Picture, Separators('.', ',')), c.Point) << c.Value << " " << c.Picture;
+    EXPECT_EQ(FormatPicture(c.Value, c.Picture, Separators(',', '.')), c.Comma)
+        << c.Value << " " << c.Picture;
+    EXPECT_EQ(FormatPicture(c.Value, c.Picture, Separators('.', ',')), c.Point)
+        << c.Value << " " << c.Picture;
   }
   EXPECT_EQ(FormatPicture(std::numeric_limits<double>::quiet_NaN(), "##0.00", {}), "NAN");
 }
@@ -112,15 +114,16 @@ TEST(TotalBruto, WeightTimesValueRoundedHalfToEven) {
   }
 }
 
-TEST(PortAccessHint, OnlyARefusedLineGetsTheDialoutLine) {
+TEST(PortFailureText, ARefusedLineNamesTheDialoutGroupAndALostLineSaysSo) {
   const ESerialError refused(EACCES, "Permission denied");
   const ESerialError missing(ENOENT, "No such file or directory");
   const EEventSerialExt refusedEvent(1, EACCES, "/dev/ttyS0");
-  EXPECT_NE(PortOpenFailureText(refused).find("dialout"), std::string::npos);
-  EXPECT_EQ(PortOpenFailureText(refused).rfind(refused.what(), 0), 0u)
-      << "the port's own message comes first";
-  EXPECT_NE(PortOpenFailureText(refusedEvent).find("dialout"), std::string::npos);
-  EXPECT_EQ(PortOpenFailureText(missing), missing.what());
+  EXPECT_NE(PortFailureText(refused).find("dialout"), std::string::npos);
+  EXPECT_EQ(PortFailureText(refused).rfind(refused.what(), 0), 0u) << "the port's own message comes first";
+  EXPECT_NE(PortFailureText(refusedEvent).find("dialout"), std::string::npos);
+  EXPECT_EQ(PortFailureText(missing), missing.what());
+  const ESerialError lost(EIO, "Input/output error");
+  EXPECT_NE(PortFailureText(lost).find("A linha serial foi perdida"), std::string::npos);
 }
 
 }  // namespace

@@ -148,6 +148,11 @@ void Tcheca_balanca::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   if (Event->spontaneous() || FShown) return;
   FShown = true;
+  if (const QWidget* owner = parentWidget()) {
+    // Centred over the main window, whatever the window manager would choose.
+    const QRect over = owner->window()->geometry();
+    move(over.center() - QPoint(width() / 2, height() / 2));
+  }
   RunGuarded(FMessages, [this] { FormShow(); });
 }
 

@@ -2,7 +2,6 @@
 // and centred over the main window, and frees it when it closes.
 
 #include <QApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include "printerconfig/MainWindowFixture.h"
@@ -28,16 +27,9 @@ TEST_F(MainWindowTest, TheScaleButtonOpensTheTestWindowModallyOverTheMainWindow)
   Form().Button1->click();  // "Checar Balança", as the user presses it
   EXPECT_EQ(name, "checa_balanca");
   EXPECT_EQ(owner, FWindow.get());
-  // Centred over the main window, except where the screen's edge holds it
-  // back (the test screen is smaller than the two windows).
   QRect centred(QPoint(), placed.size());
   centred.moveCenter(FWindow->geometry().center());
-  const QRect screen = FWindow->screen()->availableGeometry();
-  if (screen.contains(centred)) {
-    EXPECT_LE((placed.center() - centred.center()).manhattanLength(), 20);
-  } else {
-    EXPECT_TRUE(screen.contains(placed)) << "moved inside the screen";
-  }
+  EXPECT_LE((placed.center() - centred.center()).manhattanLength(), 20) << "centred over the main window";
   EXPECT_TRUE(opened.isNull()) << "freed when it closed";
 }
 

@@ -13,14 +13,15 @@ build=$(cd "${1:?pasta de compilação}" && pwd)
 work=$(mktemp -d)
 log="$work/pdvconf.log"
 cleanup() {
-  # The database engine handles SIGTERM itself; a program left behind by a
-  # failed run is ended for sure before its folder goes away.
+  # A program left behind by a failed run is ended for sure before its
+  # folder goes away.
   if [[ -n "${app:-}" ]]; then
     kill "$app" 2>/dev/null || true
     for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$app" 2>/dev/null || true
   fi
   [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
+  [[ -n "${simulator:-}" ]] && kill "$simulator" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -143,3 +144,34 @@ echo "$row" | grep -q "ECF-IF" && echo "$row" | grep -q "111102" || fail "a impr
 gt=$("$build/src/tool/pdvconf-tool" gt DR0911BR000000098765 --pasta "$work/demo")
 [[ "$gt" == "4321,00" ]] || fail "o Totalizador Geral lido é '$gt'"
 echo "e2e: diálogo R01 pela lista de impressoras e fechamento: ok"
+
+# The scale test window on a simulated scale: the port typed into the panel's
+# list (stored at every keystroke), "Checar Balança", one reading, "&Sair".
+"$build/src/tool/pdvconf-tool" simular-balanca --modelo Toledo --peso 1.235 >"$work/scale" 2>&1 &
+simulator=$!
+for _ in $(seq 50); do grep -q /dev/pts "$work/scale" && break; sleep 0.1; done
+scale_port=$(grep -o '/dev/pts/[0-9]*' "$work/scale" | head -1)
+[[ -n "$scale_port" ]] || fail "o simulador de balança não abriu um pseudo-terminal"
+start_and_log_in "janela da balança"
+xdotool mousemove --window "$main" 640 20 click 1   # the third page
+sleep 0.3
+xdotool mousemove --window "$main" 800 101 click 1  # the port list's text
+keys ctrl+a
+type_text "$scale_port"
+xdotool mousemove --window "$main" 830 335 click 1  # "Checar Balança"
+scale_window=$(wait_window "Checar Balança" 10) || fail "a janela da balança não abriu"
+xdotool mousemove --window "$scale_window" 64 453 click 1  # "Fazer Leitura", which takes no focus
+sleep 1
+windows=$(xdotool search --onlyvisible --name "." 2>/dev/null | wc -l)
+[[ $windows -eq 2 ]] || fail "uma mensagem apareceu na leitura da balança"
+focus "$scale_window"
+keys alt+s
+sleep 0.5
+xdotool search --onlyvisible --name "Checar Balança" >/dev/null 2>&1 && fail "a janela da balança não fechou"
+focus "$main"
+keys alt+s
+expect_exit 0 "Alt+S depois da janela da balança"
+kill "$simulator" 2>/dev/null || true
+stored=$(sql "set list on; select valor from parametros_div2 where ordem='1.06';")
+echo "$stored" | grep -q "$scale_port" || fail "a porta da balança não foi guardada: $stored"
+echo "e2e: janela da balança numa balança simulada, uma leitura e fechamento: ok"

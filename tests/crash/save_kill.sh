@@ -24,6 +24,10 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The engine's lock folder, one for the driver and isql-fb alike, whoever runs
+# the test (an ordinary user may not use the default one).
+export FIREBIRD_LOCK=$work/firebird-lock
+mkdir -m 700 "$FIREBIRD_LOCK"
 fail() {
   echo "save_kill: $*" >&2
   exit 1

@@ -92,10 +92,10 @@ for ((round = 1; round <= rounds; round++)); do
   [[ -n "$started" ]] || fail "rodada $round: o programa terminou antes de gravar: $(cat "$work/victim.err")"
   sleep "$delay"
   kill -9 "$victim" 2>/dev/null || true
-  finished=killed
+  finished="morto durante a gravação"
   # What it said after the marker: whether the save had returned.
   while IFS= read -r line <&3; do
-    [[ "$line" == gravado* ]] && finished=completed
+    [[ "$line" == gravado* ]] && finished="morto depois da gravação"
   done
   exec 3<&-
   wait "$victim" 2>/dev/null || true
@@ -103,9 +103,9 @@ for ((round = 1; round <= rounds; round++)); do
 
   # The auxiliary file: old or new, whole, and readable by the tool.
   if same "$aux" "$work/old.aux"; then
-    aux_state=old
+    aux_state=antigo
   elif same "$aux" "$work/new.aux"; then
-    aux_state=new
+    aux_state=novo
   else
     echo "--- antigo" >&2; "$tool" auxiliar "$work/old.aux" >&2 || true
     echo "--- novo" >&2; "$tool" auxiliar "$work/new.aux" >&2 || true
@@ -118,9 +118,9 @@ for ((round = 1; round <= rounds; round++)); do
   # The printer row and AGENTE: old or new.
   row_of "$inst" >"$work/row"
   if same "$work/row" "$work/old.row"; then
-    row_state=old
+    row_state=antiga
   elif same "$work/row" "$work/new.row"; then
-    row_state=new
+    row_state=nova
   else
     diff "$work/old.row" "$work/row" >&2 || true
     diff "$work/new.row" "$work/row" >&2 || true
@@ -129,13 +129,13 @@ for ((round = 1; round <= rounds; round++)); do
   setting_of "$inst" >"$work/setting"
   # The setting may keep its value from one round to the next: then it is new.
   if same "$work/setting" "$work/new.setting"; then
-    setting_state=new
+    setting_state=novo
   elif same "$work/setting" "$work/old.setting"; then
-    setting_state=old
+    setting_state=antigo
   else
     fail "rodada $round: LEITURA_MF_AUTO não é o antigo nem o novo: $(cat "$work/setting")"
   fi
-  [[ $finished == completed && "$aux_state$row_state$setting_state" != newnewnew ]] &&
+  [[ $finished == "morto depois da gravação" && "$aux_state $row_state $setting_state" != "novo nova novo" ]] &&
     fail "rodada $round: a gravação terminou, mas arquivo, linha e AGENTE ficaram $aux_state, $row_state, $setting_state"
 
   # A second start opens the installation and shows what the file holds.
@@ -143,7 +143,7 @@ for ((round = 1; round <= rounds; round++)); do
     fail "rodada $round: o segundo início falhou: $(cat "$work/again.log")"
   grep -q '^impressoras: 3$' "$work/again.log" ||
     fail "rodada $round: o segundo início não leu as impressoras: $(cat "$work/again.log")"
-  expected=$work/$aux_state.aux
+  expected=$work/$([[ $aux_state == novo ]] && echo new || echo old).aux
   shown=$(sed -n 's/^campos: //p' "$work/again.log")
   serie=$("$tool" auxiliar "$expected" --json | sed -n 's/^ *"numero_configuracao": "\(.*\)",$/\1/p' | head -1)
   [[ -n "$serie" && "$shown" == "$serie|"* ]] ||

@@ -227,7 +227,7 @@ TFigures Measure(int rows, int rounds) {
   const auto settings = TRegionalSettings::Brazilian();
   const std::vector<std::string> head = AuxFileHeadLines(
       ScrambleByFirstChar("900150983CD24FB0D6963F7D28E17F72"),
-      {"0001", "COM1", "ecfBematech", "1", moVarejo, "THIS01", "0001", "001", "TEF Dedicado"});
+      {"0001", "COM1", "ecfBematech", "1", bmRetail, "THIS01", "0001", "001", "TEF Dedicado"});
   const auto auxFile = folder / "Arquivo_auxiliar.txt";
   const auto referenceFile = folder / "reference.txt";
 

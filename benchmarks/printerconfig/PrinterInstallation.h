@@ -54,7 +54,7 @@ inline std::string PrintersSql(int count) {
 
 /// This workstation's configuration as the auxiliary file holds it.
 inline TStationFields ThisStation() {
-  return {"0001", "COM1", "ecfDaruma", "1", moVarejo, "THIS01", "0001", "001", "gpTefDial"};
+  return {"0001", "COM1", "ecfDaruma", "1", bmRetail, "THIS01", "0001", "001", "gpTefDial"};
 }
 
 /// An installation as the program finds it once this workstation's printer

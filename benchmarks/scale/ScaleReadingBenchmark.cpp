@@ -14,7 +14,7 @@
 
 #include "scale/Balanca.h"
 #include "scale/BalancaDriver.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 
 using namespace pdvconf;
 using Clock = std::chrono::steady_clock;
@@ -44,11 +44,11 @@ double Median(std::vector<double> v) {
 }
 
 void SingleRequest(TBalancaModelo Modelo, const char* Nome, int Repeats) {
-  const std::string reply = TScaleSimulator::Resposta(Modelo, 1.25, esEstavel);
-  TScaleSimulator scale(TScaleSimulator::Protocolo(Modelo, 1.25, esEstavel));
+  const std::string reply = TScaleSimulator::Reply(Modelo, 1.25, ssStable);
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(Modelo, 1.25, ssStable));
   TBalanca balanca;
   balanca.SetModelo(Modelo);
-  balanca.SetPorta(scale.PortaSerial());
+  balanca.SetPorta(scale.SerialPort());
   balanca.Ativar();
   balanca.LePeso(2000);  // warm-up
   std::vector<double> wall, cpu;
@@ -71,7 +71,7 @@ void SingleRequest(TBalancaModelo Modelo, const char* Nome, int Repeats) {
 
 void RepeatedRequest(TBalancaModelo Modelo, const char* Nome, int TempoLimite, int Repeats) {
   // A scale that never settles: the driver asks until its deadline.
-  const std::string reply = TScaleSimulator::Resposta(Modelo, 1.25, esInstavel);
+  const std::string reply = TScaleSimulator::Reply(Modelo, 1.25, ssUnstable);
   const char pedido = Modelo == balMagna ? 'P' : '\x05';
   std::mutex lock;
   std::vector<Clock::time_point> requests;
@@ -83,7 +83,7 @@ void RepeatedRequest(TBalancaModelo Modelo, const char* Nome, int TempoLimite, i
   });
   TBalanca balanca;
   balanca.SetModelo(Modelo);
-  balanca.SetPorta(scale.PortaSerial());
+  balanca.SetPorta(scale.SerialPort());
   balanca.Ativar();
   std::vector<double> beyond, cpu;
   std::size_t passes = 0;

@@ -10,17 +10,17 @@
 
 namespace pdvconf {
 
-TModulo ModuloFromCode(std::string_view code) {
-  if (code == "1") return moVarejo;
-  if (code == "2") return moPostoCombustivel;
-  return moPrestacaoServicos;
+TBusinessModule BusinessModuleFromCode(std::string_view code) {
+  if (code == "1") return bmRetail;
+  if (code == "2") return bmFuelStation;
+  return bmServices;
 }
 
-std::string ModuloCode(TModulo modulo) {
-  switch (modulo) {
-    case moVarejo:
+std::string BusinessModuleCode(TBusinessModule module) {
+  switch (module) {
+    case bmRetail:
       return "1";
-    case moPostoCombustivel:
+    case bmFuelStation:
       return "2";
     default:
       return "3";
@@ -47,7 +47,7 @@ void LoadAuxFile(TStationFields& fields, const std::filesystem::path& folder) {
   fields.Porta = value(4);
   fields.Modelo = value(5);
   fields.Vias = value(6);
-  fields.Modulo = ModuloFromCode(value(7));
+  fields.Module = BusinessModuleFromCode(value(7));
   fields.NroSerie = value(8);
   fields.NroOrdem = value(9);
   fields.NroECF = value(10);
@@ -61,7 +61,7 @@ std::vector<std::string> AuxFileHeadLines(const std::string& digestLine, const T
           Scramble(fields.Porta),
           Scramble(fields.Modelo),
           Scramble(fields.Vias),
-          Scramble(ModuloCode(fields.Modulo)),
+          Scramble(BusinessModuleCode(fields.Module)),
           Scramble(fields.NroSerie),
           Scramble(fields.NroOrdem),
           Scramble(fields.NroECF),

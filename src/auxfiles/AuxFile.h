@@ -16,13 +16,14 @@ namespace pdvconf {
 
 inline constexpr std::string_view KAuxFileName = "Arquivo_auxiliar.txt";
 
-/// The workstation's business module, stored on line 7 as "1", "2" or "3".
-enum TModulo { moVarejo, moPostoCombustivel, moPrestacaoServicos };
+/// The workstation's business module, stored on line 7 as "1", "2" or "3"
+/// (Varejo, Posto Combustível, Prestação de Serviços).
+enum TBusinessModule { bmRetail, bmFuelStation, bmServices };
 
 /// "1" Varejo, "2" Posto Combustível; any other code is Prestação de Serviços.
-TModulo ModuloFromCode(std::string_view code);
+TBusinessModule BusinessModuleFromCode(std::string_view code);
 /// "1", "2" or "3".
-std::string ModuloCode(TModulo modulo);
+std::string BusinessModuleCode(TBusinessModule module);
 
 /// The nine station fields of lines 3 to 11, as the main window fills and
 /// reads them (plain texts, not scrambled).
@@ -31,7 +32,7 @@ struct TStationFields {
   std::string Porta;   // printer port (porta)
   std::string Modelo;  // model identifier (text of combo)
   std::string Vias;    // TEF receipt copies (vias)
-  TModulo Modulo = moVarejo;
+  TBusinessModule Module = bmRetail;
   std::string NroSerie;   // ECF serial number (nro_serie)
   std::string NroOrdem;   // store number (nro_ordem)
   std::string NroECF;     // ECF number (nro_ECF)

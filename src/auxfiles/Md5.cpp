@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "util/FileDescriptor.h"
 #include "util/InOutError.h"
 
 namespace pdvconf {
@@ -145,20 +146,12 @@ std::string ToHex(const std::array<std::uint8_t, 16>& digest) {
   return hex;
 }
 
-class TReadOnlyFile {
- public:
-  explicit TReadOnlyFile(const std::filesystem::path& path)
-      : FFd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
-    if (FFd < 0) throw EInOutError(path.string(), errno);
-  }
-  ~TReadOnlyFile() { ::close(FFd); }
-  TReadOnlyFile(const TReadOnlyFile&) = delete;
-  TReadOnlyFile& operator=(const TReadOnlyFile&) = delete;
-  int Fd() const { return FFd; }
-
- private:
-  int FFd;
-};
+// The file opened for reading; raises when it cannot be.
+int OpenForReading(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EInOutError(path.string(), errno);
+  return fd;
+}
 
 }  // namespace
 
@@ -208,15 +201,15 @@ std::string Md5Hex(std::string_view bytes) {
 }
 
 std::string FileMD5(const std::filesystem::path& path) {
-  TReadOnlyFile file(path);
-  ::posix_fadvise(file.Fd(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  const TFileDescriptor file(OpenForReading(path));
+  ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   // One buffer for the whole file, a multiple of the block size, so that
   // every full read is digested in place.
   constexpr std::size_t KBufferSize = 128 * 1024;
   const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(KBufferSize);
   TMd5 md5;
   for (;;) {
-    const ssize_t got = ::read(file.Fd(), buffer.get(), KBufferSize);
+    const ssize_t got = ::read(file.Get(), buffer.get(), KBufferSize);
     if (got < 0) {
       if (errno == EINTR) continue;
       throw EInOutError(path.string(), errno);

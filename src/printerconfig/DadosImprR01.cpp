@@ -27,11 +27,12 @@ TDados_Impr_r01::TDados_Impr_r01(TDataSet& table1, IMessageBox& messages, std::f
       FTable1(table1),
       FMessages(messages),
       FFolder(std::move(folder)) {
-  FUi->setupUi(this);
-  setFixedSize(358, 348);
+  // The font first: the controls made next inherit it, with no second pass.
   QFont formFont = font();
   formFont.setPixelSize(KFontPixelSize);
   setFont(formFont);
+  FUi->setupUi(this);
+  setFixedSize(358, 348);
 
   const std::pair<QLineEdit*, const char*> bound[] = {
       {FUi->DBEdit7, "COD_NACIONAL"}, {FUi->DBEdit1, "tipo"},      {FUi->DBEdit6, "MARCA"},

@@ -132,6 +132,7 @@ void Tparam_impr1::ConnectHandlers() {
   connect(FUi->BitBtn2, &QPushButton::clicked, this, Guarded(FMessages, [this] { BitBtn2Click(); }));
   connect(FUi->BitBtn3, &QPushButton::clicked, this, Guarded(FMessages, [this] { BitBtn3Click(); }));
   connect(FUi->BitBtn1, &QPushButton::clicked, this, &QWidget::close);
+  connect(FUi->Button1, &QPushButton::clicked, this, Guarded(FMessages, [this] { Button1Click(); }));
   FUi->DBGrid1->OnKeyPress = [this](char& key) { DBGrid1KeyPress(key); };
   FUi->DBGrid1->OnDblClick = [this] { DBGrid1DblClick(); };
 }
@@ -179,9 +180,9 @@ TStationFields Tparam_impr1::StationFields() const {
   fields.Porta = Text(FUi->porta);
   fields.Modelo = Text(FUi->combo);
   fields.Vias = Text(FUi->vias);
-  fields.Modulo = FUi->RadioButton1->isChecked()   ? moVarejo
-                  : FUi->RadioButton2->isChecked() ? moPostoCombustivel
-                                                   : moPrestacaoServicos;
+  fields.Module = FUi->RadioButton1->isChecked()   ? bmRetail
+                  : FUi->RadioButton2->isChecked() ? bmFuelStation
+                                                   : bmServices;
   fields.NroSerie = Text(FUi->nro_serie);
   fields.NroOrdem = Text(FUi->nro_ordem);
   fields.NroECF = Text(FUi->nro_ECF);
@@ -194,9 +195,9 @@ void Tparam_impr1::ShowStationFields(const TStationFields& fields) {
   FUi->porta->setText(Cp1252ToQString(fields.Porta));
   SelectIgnoringCase(*FUi->combo, fields.Modelo);
   FUi->vias->setText(Cp1252ToQString(fields.Vias));
-  QRadioButton* modulo = fields.Modulo == moVarejo             ? FUi->RadioButton1
-                         : fields.Modulo == moPostoCombustivel ? FUi->RadioButton2
-                                                               : FUi->RadioButton3;
+  QRadioButton* modulo = fields.Module == bmRetail        ? FUi->RadioButton1
+                         : fields.Module == bmFuelStation ? FUi->RadioButton2
+                                                          : FUi->RadioButton3;
   modulo->setChecked(true);
   FUi->nro_serie->setText(Cp1252ToQString(fields.NroSerie));
   FUi->nro_ordem->setText(Cp1252ToQString(fields.NroOrdem));

@@ -8,7 +8,7 @@
 #include "scale/LucasTec.h"
 #include "scale/Magna.h"
 #include "scale/PlainTimer.h"
-#include "scale/Relogio.h"
+#include "scale/ScaleClock.h"
 #include "scale/Toledo.h"
 #include "scale/Toledo2180.h"
 #include "scale/Urano.h"
@@ -19,34 +19,34 @@
 namespace pdvconf {
 
 namespace {
-std::unique_ptr<TBalancaDriver> CriaDriver(TBalancaModelo Modelo, TBalanca* Dono) {
+std::unique_ptr<TBalancaDriver> CreateDriver(TBalancaModelo Modelo, TBalanca* Owner) {
   switch (Modelo) {
     case balFilizola:
-      return std::make_unique<TBalancaFilizola>(Dono);
+      return std::make_unique<TBalancaFilizola>(Owner);
     case balToledo:
-      return std::make_unique<TBalancaToledo>(Dono);
+      return std::make_unique<TBalancaToledo>(Owner);
     case balToledo2180:
-      return std::make_unique<TBalancaToledo2180>(Dono);
+      return std::make_unique<TBalancaToledo2180>(Owner);
     case balUrano:
-      return std::make_unique<TBalancaUrano>(Dono);
+      return std::make_unique<TBalancaUrano>(Owner);
     case balLucasTec:
-      return std::make_unique<TBalancaLucasTec>(Dono);
+      return std::make_unique<TBalancaLucasTec>(Owner);
     case balMagna:
-      return std::make_unique<TBalancaMagna>(Dono);
+      return std::make_unique<TBalancaMagna>(Owner);
     case balDigitron:
-      return std::make_unique<TBalancaDigitron>(Dono);
+      return std::make_unique<TBalancaDigitron>(Owner);
     default:
-      return std::make_unique<TBalancaDriver>(Dono);
+      return std::make_unique<TBalancaDriver>(Owner);
   }
 }
 }  // namespace
 
 TBalanca::TBalanca(TBaseComponent* Owner, std::unique_ptr<IMessageTimer> Timer)
-    : TBaseComponent(Owner), FRelogio(&TRelogioSistema::Instancia()) {
+    : TBaseComponent(Owner), FClock(&TSystemScaleClock::Instance()) {
   FDevice = std::make_unique<TDevice>();
   FDevice->SetName("Device");
   FDevice->SetPorta("COM1");
-  FTimer = Timer ? std::move(Timer) : std::make_unique<TPlainTimer>(TRelogioSistema::Instancia());
+  FTimer = Timer ? std::move(Timer) : std::make_unique<TPlainTimer>(TSystemScaleClock::Instance());
   FTimer->SetEnabled(false);
   FTimer->SetOnTimer([this] { TimerMonitorar(this); });
   FBAL = std::make_unique<TBalancaDriver>(this);
@@ -68,7 +68,7 @@ void TBalanca::SetModelo(TBalancaModelo Value) {
   if (Value == FModelo) return;
   if (FAtivo) throw std::runtime_error(std::string("Não é possível mudar o Modelo com a Balança Ativa"_cp));
   FBAL.reset();
-  FBAL = CriaDriver(Value, this);
+  FBAL = CreateDriver(Value, this);
   FModelo = Value;
 }
 
@@ -120,7 +120,7 @@ void TBalanca::Desativar() {
   FAtivo = false;
 }
 
-void TBalanca::AvisaLeitura() {
+void TBalanca::NotifyReading() {
   if (!FOnLePeso) return;
   // Copies: the handler may deactivate the component and change the model,
   // which frees the driver that holds these values.
@@ -144,7 +144,7 @@ double TBalanca::LePeso(std::int32_t TempoLimite) {
     SetMonitorarBalanca(false);
     if (!estavaAtivo) Ativar();
     resultado = FBAL->LePeso(TempoLimite);
-    AvisaLeitura();
+    NotifyReading();
   } catch (...) {
     restaura();
     throw;
@@ -159,7 +159,7 @@ void TBalanca::TimerMonitorar(TBaseComponent*) {
   if (porta.InstanceActive() && porta.InputCountBuffered() > 0) {
     // No request: monitoring reads what a continuously transmitting scale sends.
     FBAL->LeSerial(500);
-    AvisaLeitura();
+    NotifyReading();
   }
   // The event handler may have switched monitoring off or closed the
   // component: the timer comes back only while the rule for running holds.

@@ -18,7 +18,7 @@ namespace pdvconf {
 
 class TBalancaDriver;
 class TDevice;
-class IRelogioBalanca;
+class IScaleClock;
 
 /// The reading event: the result (a weight or a code) and the raw reply.
 using TBalancaLePeso = std::function<void(double Peso, const std::string& Resposta)>;
@@ -64,11 +64,11 @@ class TBalanca : public TBaseComponent {
 
   /// The clock of the drivers' pauses and deadlines (the system's by default;
   /// tests give their own). Not owned.
-  IRelogioBalanca& Relogio() { return *FRelogio; }
-  void SetRelogio(IRelogioBalanca& Value) { FRelogio = &Value; }
+  IScaleClock& Clock() { return *FClock; }
+  void SetClock(IScaleClock& Value) { FClock = &Value; }
 
  private:
-  void AvisaLeitura();
+  void NotifyReading();
 
   std::unique_ptr<TDevice> FDevice;
   std::unique_ptr<IMessageTimer> FTimer;
@@ -78,7 +78,7 @@ class TBalanca : public TBaseComponent {
   TBalancaLePeso FOnLePeso;
   bool FMonitorarBalanca = false;
   std::int32_t FIntervalo = 200;
-  IRelogioBalanca* FRelogio;
+  IScaleClock* FClock;
 };
 
 }  // namespace pdvconf

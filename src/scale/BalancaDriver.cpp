@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include "scale/Balanca.h"
-#include "scale/Relogio.h"
+#include "scale/ControlChars.h"
+#include "scale/ScaleClock.h"
 #include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/device/Device.h"
@@ -16,9 +17,9 @@ namespace pdvconf {
 
 namespace {
 // The scale needs this long after a request before its reply is complete.
-constexpr int KEsperaResposta = 200;
+constexpr int KReplyWait = 200;
 
-TBalanca* ExigeBalanca(TBaseComponent* Owner) {
+TBalanca* RequireBalanca(TBaseComponent* Owner) {
   auto* balanca = dynamic_cast<TBalanca*>(Owner);
   if (!balanca) throw std::runtime_error("Essa Classe deve ser instanciada por TBalanca");
   return balanca;
@@ -26,7 +27,7 @@ TBalanca* ExigeBalanca(TBaseComponent* Owner) {
 }  // namespace
 
 TBalancaDriver::TBalancaDriver(TBaseComponent* Owner)
-    : FNomeModelo("Não Definida"_cp), FBalanca(ExigeBalanca(Owner)), FDevice(&FBalanca->Device()) {
+    : FNomeModelo("Não Definida"_cp), FBalanca(RequireBalanca(Owner)), FDevice(&FBalanca->Device()) {
   FDevice->ResetSettings();
 }
 
@@ -56,54 +57,71 @@ void TBalancaDriver::LeSerial(std::int32_t) {
   throw std::runtime_error(std::string("Procedure LeSerial não implementada em: "_cp) + FNomeModelo);
 }
 
-void TBalancaDriver::LePacote(std::int32_t TempoLimite, double (*Converte)(std::string_view Resposta)) {
+void TBalancaDriver::ReadOnePacket(std::int32_t TempoLimite, double (*Convert)(std::string_view Resposta)) {
   FPesoLido = 0;
   FResposta.clear();
   try {
     FResposta = Porta().ReadPacket(TempoLimite);
-    FPesoLido = Converte(FResposta);
+    FPesoLido = Convert(FResposta);
   } catch (...) {
-    FPesoLido = KPesoFalhou;
+    FPesoLido = KWeightFailed;
   }
+}
+
+void TBalancaDriver::ReadLines(std::span<double> Leituras, std::int32_t TempoLimite,
+                               void (*Prepare)(std::string& Linha),
+                               double (*Convert)(std::string_view Linha)) {
+  const std::string cr(1, scale::KCR);
+  for (double& leitura : Leituras) {
+    FResposta = Porta().ReadTerminated(TempoLimite, cr);
+    if (Prepare != nullptr) Prepare(FResposta);
+    leitura = Convert(FResposta);
+  }
+}
+
+double TBalancaDriver::StableWeight(std::span<const double> Leituras) {
+  if (Leituras.size() < 3) return KWeightUnstable;
+  const auto ultimas = Leituras.last(3);
+  return (ultimas[0] == ultimas[1] && ultimas[1] == ultimas[2]) ? ultimas[2] : KWeightUnstable;
 }
 
 TBlockingSerial& TBalancaDriver::Porta() {
   return FDevice->SerialPort();
 }
 
-IRelogioBalanca& TBalancaDriver::Relogio() {
-  return FBalanca->Relogio();
+IScaleClock& TBalancaDriver::Clock() {
+  return FBalanca->Clock();
 }
 
-void TBalancaDriver::Envia(std::string_view Pedido) {
+void TBalancaDriver::SendRequest(std::string_view Pedido) {
   // Purging first makes the reply read next belong to this request.
   Porta().Purge();
   FDevice->SendText(std::string(Pedido));
 }
 
-double TBalancaDriver::PedidoUnico(std::string_view Pedido, std::int32_t TempoLimite, bool ZeraAntes) {
-  if (ZeraAntes) {
+double TBalancaDriver::SingleRequest(std::string_view Pedido, std::int32_t TempoLimite, bool ResetFirst) {
+  if (ResetFirst) {
     FPesoLido = 0;
     FResposta.clear();
   }
-  Envia(Pedido);
-  Relogio().EsperaMs(KEsperaResposta);
+  SendRequest(Pedido);
+  Clock().SleepMs(KReplyWait);
   LeSerial(TempoLimite);
   return FPesoLido;
 }
 
-double TBalancaDriver::PedidosRepetidos(std::string_view Pedido, std::int32_t TempoLimite) {
+double TBalancaDriver::RepeatedRequests(std::string_view Pedido, std::int32_t TempoLimite) {
   double resultado = 0;
   FPesoLido = 0;
   FResposta.clear();
-  auto& relogio = Relogio();
-  const std::int64_t prazo = relogio.AgoraMs() + TempoLimite;
-  while (!(resultado > 0) && relogio.AgoraMs() < prazo) {
-    Envia(Pedido);
-    relogio.EsperaMs(KEsperaResposta);
+  auto& clock = Clock();
+  const std::int64_t prazo = clock.NowMs() + TempoLimite;
+  while (!(resultado > 0) && clock.NowMs() < prazo) {
+    SendRequest(Pedido);
+    clock.SleepMs(KReplyWait);
     // The last pass may start just before the deadline: it then still reads
     // for as long as the pause overshot it.
-    const auto resta = std::llabs(relogio.AgoraMs() - prazo);
+    const auto resta = std::llabs(clock.NowMs() - prazo);
     LeSerial(static_cast<std::int32_t>(std::min<long long>(resta, INT32_MAX)));
     resultado = FPesoLido;
   }

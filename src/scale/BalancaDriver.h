@@ -4,6 +4,7 @@
 // derives from it and overrides LePeso and LeSerial only.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,7 +14,7 @@ class TBaseComponent;
 class TBalanca;
 class TBlockingSerial;
 class TDevice;
-class IRelogioBalanca;
+class IScaleClock;
 
 class TBalancaDriver {
  public:
@@ -43,24 +44,32 @@ class TBalancaDriver {
 
  protected:
   /// Reset (unless told not to), purge, send Pedido, wait 200 ms, LeSerial.
-  double PedidoUnico(std::string_view Pedido, std::int32_t TempoLimite, bool ZeraAntes = true);
+  double SingleRequest(std::string_view Pedido, std::int32_t TempoLimite, bool ResetFirst = true);
   /// Purge, send, wait 200 ms and LeSerial for the time left, until a weight
   /// greater than 0 arrives or the deadline passes.
-  double PedidosRepetidos(std::string_view Pedido, std::int32_t TempoLimite);
+  double RepeatedRequests(std::string_view Pedido, std::int32_t TempoLimite);
 
   /// The reading of the drivers whose reply is one packet: read it within
   /// TempoLimite and convert it; any failure of the line reads as -9.
-  void LePacote(std::int32_t TempoLimite, double (*Converte)(std::string_view Resposta));
+  void ReadOnePacket(std::int32_t TempoLimite, double (*Convert)(std::string_view Resposta));
+  /// The reading of the drivers whose reply is lines ended by CR: one line
+  /// for each of Leituras, each read within TempoLimite, shaped by Prepare
+  /// (when given) into Resposta and converted. A failure of the line
+  /// propagates, Resposta keeping the last line read whole.
+  void ReadLines(std::span<double> Leituras, std::int32_t TempoLimite, void (*Prepare)(std::string& Linha),
+                 double (*Convert)(std::string_view Linha));
+  /// The weight when the last three readings agree; unstable (-1) otherwise.
+  static double StableWeight(std::span<const double> Leituras);
 
   TBlockingSerial& Porta();
-  IRelogioBalanca& Relogio();
+  IScaleClock& Clock();
 
   std::string FNomeModelo;
   double FPesoLido = 0;
   std::string FResposta;
 
  private:
-  void Envia(std::string_view Pedido);
+  void SendRequest(std::string_view Pedido);
 
   TBalanca* FBalanca;
   TDevice* FDevice;

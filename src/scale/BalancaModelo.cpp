@@ -1,6 +1,7 @@
 #include "scale/BalancaModelo.h"
 
 #include "scale/ScaleText.h"
+#include "util/AsciiCase.h"
 
 namespace pdvconf {
 
@@ -24,16 +25,16 @@ std::string_view NomeEnumModelo(TBalancaModelo Modelo) {
   return {};
 }
 
-std::string_view NomeCurtoModelo(TBalancaModelo Modelo) {
+std::string_view ModelShortName(TBalancaModelo Modelo) {
   for (const auto& m : KModelos)
     if (m.Modelo == Modelo) return m.Curto;
   return {};
 }
 
-std::optional<TBalancaModelo> ModeloPorNome(std::string_view Nome) {
-  const auto upper = scale::UpperAscii(Nome);
+std::optional<TBalancaModelo> ModelByName(std::string_view Nome) {
+  const auto upper = UpperAscii(Nome);
   for (const auto& m : KModelos)
-    if (scale::UpperAscii(m.Curto) == upper) return m.Modelo;
+    if (UpperAscii(m.Curto) == upper) return m.Modelo;
   return std::nullopt;
 }
 

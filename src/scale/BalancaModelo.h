@@ -22,10 +22,10 @@ enum TBalancaModelo : std::uint8_t {
 std::string_view NomeEnumModelo(TBalancaModelo Modelo);
 
 /// The short name of a model as the model lists write it ("Toledo2180").
-std::string_view NomeCurtoModelo(TBalancaModelo Modelo);
+std::string_view ModelShortName(TBalancaModelo Modelo);
 
 /// The model of a short name as the model lists write it (Nenhuma, Filizola,
 /// Toledo, Toledo2180, Urano, LucasTec, Magna, Digitron), in any case.
-std::optional<TBalancaModelo> ModeloPorNome(std::string_view Nome);
+std::optional<TBalancaModelo> ModelByName(std::string_view Nome);
 
 }  // namespace pdvconf

@@ -15,18 +15,18 @@ std::optional<double> ApplyDecimalRule(std::string_view Text, int Divisor) {
 }
 
 double ErrorLetterCode(std::string_view Text, std::string_view Honoured) {
-  if (Text.empty()) return KPesoFalhou;
+  if (Text.empty()) return KWeightFailed;
   const char letter = Text.front();
-  if (Honoured.find(letter) == std::string_view::npos) return KPesoNenhum;
+  if (Honoured.find(letter) == std::string_view::npos) return KWeightNone;
   switch (letter) {
     case 'I':
-      return KPesoInstavel;
+      return KWeightUnstable;
     case 'N':
-      return KPesoNegativo;
+      return KWeightNegative;
     case 'S':
-      return KPesoSobrepeso;
+      return KWeightOverload;
     default:
-      return KPesoNenhum;
+      return KWeightNone;
   }
 }
 

@@ -16,7 +16,7 @@ TBalancaDigitron::TBalancaDigitron(TBaseComponent* Owner) : TBalancaDriver(Owner
 }
 
 double TBalancaDigitron::LePeso(std::int32_t TempoLimite) {
-  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
+  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite);
 }
 
 void TBalancaDigitron::LeSerial(std::int32_t TempoLimite) {
@@ -24,13 +24,13 @@ void TBalancaDigitron::LeSerial(std::int32_t TempoLimite) {
   FResposta.clear();
   try {
     FResposta = Copy(Porta().ReadPacket(TempoLimite), 1, 10);
-    FPesoLido = Converte(FResposta);
+    FPesoLido = Convert(FResposta);
   } catch (...) {
-    FPesoLido = KPesoFalhou;
+    FPesoLido = KWeightFailed;
   }
 }
 
-double TBalancaDigitron::Converte(std::string_view Resposta) {
+double TBalancaDigitron::Convert(std::string_view Resposta) {
   const std::string s = Trim(Copy(Resposta, 2, 6));
   const auto peso = ApplyDecimalRule(s, 100);
   return peso ? *peso : ErrorLetterCode(s, "INS");

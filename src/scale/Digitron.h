@@ -16,7 +16,7 @@ class TBalancaDigitron : public TBalancaDriver {
   void LeSerial(std::int32_t TempoLimite) override;
 
   /// The weight or code of the (at most ten-byte) reply.
-  static double Converte(std::string_view Resposta);
+  static double Convert(std::string_view Resposta);
 };
 
 }  // namespace pdvconf

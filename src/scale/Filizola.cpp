@@ -17,14 +17,14 @@ TBalancaFilizola::TBalancaFilizola(TBaseComponent* Owner) : TBalancaDriver(Owner
 }
 
 double TBalancaFilizola::LePeso(std::int32_t TempoLimite) {
-  return PedidosRepetidos(std::string_view(&KENQ, 1), TempoLimite);
+  return RepeatedRequests(std::string_view(&KENQ, 1), TempoLimite);
 }
 
 void TBalancaFilizola::LeSerial(std::int32_t TempoLimite) {
-  LePacote(TempoLimite, &Converte);
+  ReadOnePacket(TempoLimite, &Convert);
 }
 
-double TBalancaFilizola::Converte(std::string_view Resposta) {
+double TBalancaFilizola::Convert(std::string_view Resposta) {
   std::string_view frame = Resposta;
   if (!frame.empty() && frame.front() == KSTX) frame.remove_prefix(1);
   if (!frame.empty() && frame.back() == KETX) frame.remove_suffix(1);

@@ -16,7 +16,7 @@ class TBalancaFilizola : public TBalancaDriver {
   void LeSerial(std::int32_t TempoLimite) override;
 
   /// The weight or code of one reply (STX and ETX included when sent).
-  static double Converte(std::string_view Resposta);
+  static double Convert(std::string_view Resposta);
 };
 
 }  // namespace pdvconf

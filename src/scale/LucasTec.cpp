@@ -7,7 +7,7 @@
 #include "scale/DecimalRule.h"
 #include "scale/ScaleText.h"
 #include "scale/WeightResult.h"
-#include "serial/blocking/BlockingSerial.h"
+#include "util/AsciiCase.h"
 #include "util/Util.h"
 
 namespace pdvconf {
@@ -19,39 +19,42 @@ TBalancaLucasTec::TBalancaLucasTec(TBaseComponent* Owner) : TBalancaDriver(Owner
 }
 
 double TBalancaLucasTec::LePeso(std::int32_t TempoLimite) {
-  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
+  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite);
 }
+
+namespace {
+// A line counts from after its STX.
+void AfterStx(std::string& Linha) {
+  const int stx = Pos(std::string_view(&KSTX, 1), Linha);
+  if (stx > 0) Linha.erase(0, static_cast<std::size_t>(stx));
+}
+}  // namespace
 
 void TBalancaLucasTec::LeSerial(std::int32_t TempoLimite) {
   FPesoLido = 0;
   FResposta.clear();
   std::array<double, 4> leituras{};
   try {
-    for (auto& leitura : leituras) {
-      FResposta = Porta().ReadTerminated(TempoLimite, std::string(1, KCR));
-      const int stx = Pos(std::string_view(&KSTX, 1), FResposta);
-      if (stx > 0) FResposta.erase(0, static_cast<std::size_t>(stx));
-      leitura = ConverteLinha(FResposta);
-    }
+    ReadLines(leituras, TempoLimite, &AfterStx, &ConvertLine);
   } catch (const std::exception& erro) {
-    FPesoLido = KPesoFalhou;
+    FPesoLido = KWeightFailed;
     FResposta = erro.what();
     return;
   } catch (...) {
-    FPesoLido = KPesoFalhou;
+    FPesoLido = KWeightFailed;
     FResposta.clear();
     return;
   }
   // The first line may be one the scale had sent before the request.
-  FPesoLido = (leituras[1] == leituras[2] && leituras[2] == leituras[3]) ? leituras[3] : KPesoInstavel;
+  FPesoLido = StableWeight(leituras);
 }
 
-double TBalancaLucasTec::ConverteLinha(std::string_view Linha) {
+double TBalancaLucasTec::ConvertLine(std::string_view Linha) {
   if (Pos("kg B ", Linha) == 0 || Linha.size() <= 1) return 0;
   const double l = ExtraiPeso(Linha, "kg L");
   const double t = ExtraiPeso(Linha, "kg T");
   const double b = ExtraiPeso(Linha, "kg B");
-  if (t > b) return KPesoNegativo;
+  if (t > b) return KWeightNegative;
   return l > 0 ? l : b;
 }
 

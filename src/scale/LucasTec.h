@@ -18,7 +18,7 @@ class TBalancaLucasTec : public TBalancaDriver {
   /// The reading of one line (the text after its STX): -2 when the T value
   /// exceeds the B value, else L when greater than 0, else B; 0 for a line
   /// without "kg B ".
-  static double ConverteLinha(std::string_view Linha);
+  static double ConvertLine(std::string_view Linha);
   /// The number that stands, after some other text, just before Marca in Linha
   /// (Marca found without regard to case); 0 when there is none.
   static double ExtraiPeso(std::string_view Linha, std::string_view Marca);

@@ -17,16 +17,16 @@ TBalancaMagna::TBalancaMagna(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "Magna";
 }
 
-std::string TBalancaMagna::TextoNegativo() {
+std::string TBalancaMagna::NegativeText() {
   return "Peso Negativo ";
 }
 
-std::string TBalancaMagna::TextoNaoLido() {
+std::string TBalancaMagna::NotReadText() {
   return std::string("Peso Não Lido "_cp);
 }
 
 double TBalancaMagna::LePeso(std::int32_t TempoLimite) {
-  return PedidosRepetidos("P", TempoLimite);
+  return RepeatedRequests("P", TempoLimite);
 }
 
 void TBalancaMagna::LeSerial(std::int32_t TempoLimite) {
@@ -36,16 +36,16 @@ void TBalancaMagna::LeSerial(std::int32_t TempoLimite) {
   try {
     recebido = Porta().ReadPacket(TempoLimite);
   } catch (...) {
-    FPesoLido = KPesoFalhou;
-    FResposta = TextoNaoLido();
+    FPesoLido = KWeightFailed;
+    FResposta = NotReadText();
     return;
   }
-  auto leitura = Converte(recebido);
+  auto leitura = Convert(recebido);
   FPesoLido = leitura.Peso;
   FResposta = std::move(leitura.Resposta);
 }
 
-TBalancaMagna::TLeitura TBalancaMagna::Converte(std::string_view Recebido) {
+TBalancaMagna::TReading TBalancaMagna::Convert(std::string_view Recebido) {
   // Only a complete line counts: the text before the first LF.
   std::string resposta = Copy(Recebido, 1, Pos(std::string_view(&KLF, 1), Recebido) - 1);
   const int espaco = Pos(" ", resposta);
@@ -60,9 +60,9 @@ TBalancaMagna::TLeitura TBalancaMagna::Converte(std::string_view Recebido) {
   }
   if (peso) return {*peso, std::move(resposta)};
   const std::string letras = Trim(s);
-  if (letras.empty()) return {KPesoFalhou, TextoNaoLido()};
-  if (letras.front() == 'N') return {KPesoNegativo, TextoNegativo()};
-  return {KPesoNenhum, std::move(resposta)};
+  if (letras.empty()) return {KWeightFailed, NotReadText()};
+  if (letras.front() == 'N') return {KWeightNegative, NegativeText()};
+  return {KWeightNone, std::move(resposta)};
 }
 
 }  // namespace pdvconf

@@ -17,15 +17,15 @@ class TBalancaMagna : public TBalancaDriver {
   double LePeso(std::int32_t TempoLimite) override;
   void LeSerial(std::int32_t TempoLimite) override;
 
-  struct TLeitura {
+  struct TReading {
     double Peso;
     std::string Resposta;
   };
   /// The result and the Resposta that one reply leaves.
-  static TLeitura Converte(std::string_view Recebido);
+  static TReading Convert(std::string_view Recebido);
   /// Resposta of a negative weight and of a failed reading (CP1252, 14 bytes each).
-  static std::string TextoNegativo();
-  static std::string TextoNaoLido();
+  static std::string NegativeText();
+  static std::string NotReadText();
 };
 
 }  // namespace pdvconf

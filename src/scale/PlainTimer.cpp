@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "scale/Relogio.h"
+#include "scale/ScaleClock.h"
 
 namespace pdvconf {
 
-TPlainTimer::TPlainTimer(IRelogioBalanca& Clock) : FClock(Clock) {}
+TPlainTimer::TPlainTimer(IScaleClock& Clock) : FClock(Clock) {}
 
 void TPlainTimer::Restart() {
-  FDueAt = FClock.AgoraMs() + FInterval;
+  FDueAt = FClock.NowMs() + FInterval;
 }
 
 void TPlainTimer::SetEnabled(bool Value) {
@@ -23,7 +23,7 @@ void TPlainTimer::SetInterval(int Ms) {
 }
 
 bool TPlainTimer::RunDue() {
-  if (!CanTick() || FClock.AgoraMs() < FDueAt) return false;
+  if (!CanTick() || FClock.NowMs() < FDueAt) return false;
   Restart();
   FOnTimer();
   return true;
@@ -38,18 +38,18 @@ bool TPlainTimer::Fire() {
 
 std::int64_t TPlainTimer::MsUntilDue() const {
   if (!CanTick()) return -1;
-  return std::max<std::int64_t>(0, FDueAt - FClock.AgoraMs());
+  return std::max<std::int64_t>(0, FDueAt - FClock.NowMs());
 }
 
 void TPlainTimer::RunUntil(const std::atomic<bool>& Stop, int PollMs) {
   while (!Stop) {
     if (!CanTick()) {
-      FClock.EsperaMs(PollMs);
+      FClock.SleepMs(PollMs);
       if (!CanTick()) return;
       continue;
     }
     const auto wait = MsUntilDue();
-    if (wait > 0) FClock.EsperaMs(static_cast<int>(std::min<std::int64_t>(wait, PollMs)));
+    if (wait > 0) FClock.SleepMs(static_cast<int>(std::min<std::int64_t>(wait, PollMs)));
     RunDue();
   }
 }

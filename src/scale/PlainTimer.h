@@ -8,13 +8,13 @@
 
 namespace pdvconf {
 
-class IRelogioBalanca;
+class IScaleClock;
 
 /// A timer without an event loop: whoever owns the thread calls RunDue (or
 /// RunUntil) to dispatch its ticks, and tests call Fire to tick at once.
 class TPlainTimer final : public IMessageTimer {
  public:
-  explicit TPlainTimer(IRelogioBalanca& Clock);
+  explicit TPlainTimer(IScaleClock& Clock);
 
   bool Enabled() const override { return FEnabled; }
   void SetEnabled(bool Value) override;
@@ -38,7 +38,7 @@ class TPlainTimer final : public IMessageTimer {
   bool CanTick() const { return FEnabled && FInterval > 0 && FOnTimer; }
   void Restart();
 
-  IRelogioBalanca& FClock;
+  IScaleClock& FClock;
   bool FEnabled = false;
   int FInterval = 1000;
   std::int64_t FDueAt = 0;

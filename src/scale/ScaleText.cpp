@@ -19,13 +19,6 @@ int Pos(std::string_view Sub, std::string_view Text) {
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string UpperAscii(std::string_view Text) {
-  std::string upper(Text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
 std::string NormalizeDecimalSeparators(std::string_view Text) {
   std::string normal(Text);
   std::replace(normal.begin(), normal.end(), ',', '.');

@@ -18,9 +18,6 @@ std::string Copy(std::string_view Text, long long Index, long long Count);
 /// (also for an empty Sub).
 int Pos(std::string_view Sub, std::string_view Text);
 
-/// ASCII upper case; other bytes stay as they are.
-std::string UpperAscii(std::string_view Text);
-
 /// Text with every "." and "," replaced by '.', the separator that RealFromText reads.
 /// Both are taken as the decimal separator, whichever the regional one is.
 std::string NormalizeDecimalSeparators(std::string_view Text);

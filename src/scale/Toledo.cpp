@@ -16,14 +16,14 @@ TBalancaToledo::TBalancaToledo(TBaseComponent* Owner) : TBalancaDriver(Owner) {
 }
 
 double TBalancaToledo::LePeso(std::int32_t TempoLimite) {
-  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
+  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite);
 }
 
 void TBalancaToledo::LeSerial(std::int32_t TempoLimite) {
-  LePacote(TempoLimite, &Converte);
+  ReadOnePacket(TempoLimite, &Convert);
 }
 
-double TBalancaToledo::Converte(std::string_view Resposta) {
+double TBalancaToledo::Convert(std::string_view Resposta) {
   int divisor = 1000;
   std::string s;
   if (Resposta.size() > 20) {

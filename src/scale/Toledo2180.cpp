@@ -6,7 +6,6 @@
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
 #include "scale/WeightResult.h"
-#include "serial/blocking/BlockingSerial.h"
 
 namespace pdvconf {
 
@@ -17,7 +16,7 @@ TBalancaToledo2180::TBalancaToledo2180(TBaseComponent* Owner) : TBalancaDriver(O
 }
 
 double TBalancaToledo2180::LePeso(std::int32_t TempoLimite) {
-  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite);
+  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite);
 }
 
 void TBalancaToledo2180::LeSerial(std::int32_t TempoLimite) {
@@ -25,19 +24,16 @@ void TBalancaToledo2180::LeSerial(std::int32_t TempoLimite) {
   FResposta.clear();
   std::array<double, 5> leituras{};
   try {
-    for (auto& leitura : leituras) {
-      FResposta = Porta().ReadTerminated(TempoLimite, std::string(1, KCR));
-      leitura = ConverteLinha(FResposta);
-    }
+    ReadLines(leituras, TempoLimite, nullptr, &ConvertLine);
   } catch (...) {
-    FPesoLido = KPesoFalhou;  // Resposta keeps the last complete line
+    FPesoLido = KWeightFailed;  // Resposta keeps the last complete line
     return;
   }
   // The first two lines may still show the scale settling; the last three must agree.
-  FPesoLido = (leituras[2] == leituras[3] && leituras[3] == leituras[4]) ? leituras[4] : KPesoInstavel;
+  FPesoLido = StableWeight(leituras);
 }
 
-double TBalancaToledo2180::ConverteLinha(std::string_view Linha) {
+double TBalancaToledo2180::ConvertLine(std::string_view Linha) {
   const int acento = Pos(std::string_view(&KAcento, 1), Linha);
   std::string s;
   if (acento > 0) {

@@ -16,7 +16,7 @@ class TBalancaToledo2180 : public TBalancaDriver {
   void LeSerial(std::int32_t TempoLimite) override;
 
   /// The reading of one line: its weight, or 0 when it has none.
-  static double ConverteLinha(std::string_view Linha);
+  static double ConvertLine(std::string_view Linha);
 };
 
 }  // namespace pdvconf

@@ -18,14 +18,14 @@ TBalancaUrano::TBalancaUrano(TBaseComponent* Owner) : TBalancaDriver(Owner) {
 double TBalancaUrano::LePeso(std::int32_t TempoLimite) {
   // Urano keeps the previous reading until LeSerial runs, so a request that
   // cannot be sent leaves it in place.
-  return PedidoUnico(std::string_view(&KENQ, 1), TempoLimite, false);
+  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite, false);
 }
 
 void TBalancaUrano::LeSerial(std::int32_t TempoLimite) {
-  LePacote(TempoLimite, &Converte);
+  ReadOnePacket(TempoLimite, &Convert);
 }
 
-double TBalancaUrano::Converte(std::string_view Resposta) {
+double TBalancaUrano::Convert(std::string_view Resposta) {
   std::string s(Resposta);
   int separador = Pos(":", s);
   if (separador == 0) separador = Pos("N0", s);

@@ -5,10 +5,10 @@
 
 namespace pdvconf {
 
-inline constexpr double KPesoNenhum = 0;       ///< nothing usable received; also before any reading
-inline constexpr double KPesoInstavel = -1;    ///< the weight is not steady
-inline constexpr double KPesoNegativo = -2;    ///< negative weight
-inline constexpr double KPesoFalhou = -9;      ///< receive time-out or error, or nothing left to convert
-inline constexpr double KPesoSobrepeso = -10;  ///< capacity exceeded
+inline constexpr double KWeightNone = 0;        ///< nothing usable received; also before any reading
+inline constexpr double KWeightUnstable = -1;   ///< the weight is not steady
+inline constexpr double KWeightNegative = -2;   ///< negative weight
+inline constexpr double KWeightFailed = -9;     ///< receive time-out or error, or nothing left to convert
+inline constexpr double KWeightOverload = -10;  ///< capacity exceeded
 
 }  // namespace pdvconf

@@ -14,6 +14,7 @@
 #include "util/Cp1252.h"
 #include "util/DisplayText.h"
 #include "util/FileNames.h"
+#include "util/Json.h"
 #include "util/TextFile.h"
 
 namespace pdvconf::tool {
@@ -57,10 +58,10 @@ constexpr TFieldName KFieldNames[] = {
 static_assert(std::size(KFieldNames) == KStationRecordLines);
 
 std::string ModuleName(const std::string& code) {
-  switch (ModuloFromCode(code)) {
-    case moVarejo:
+  switch (BusinessModuleFromCode(code)) {
+    case bmRetail:
       return "Varejo";
-    case moPostoCombustivel:
+    case bmFuelStation:
       return "Posto Combustível";
     default:
       return "Prestação de Serviços";
@@ -90,38 +91,19 @@ void PrintText(std::ostream& out, const std::string& fileName, const TAuxFileCon
   }
 }
 
-// A JSON string of UTF-8 text.
-std::string Json(const std::string& utf8) {
-  std::string quoted = "\"";
-  for (char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      quoted += '\\';
-      quoted += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
-
 void PrintJsonRecord(std::ostream& out, const std::vector<std::string>& values, const char* indent) {
   out << "{";
   for (std::size_t i = 0; i < values.size(); ++i)
-    out << (i == 0 ? "\n" : ",\n") << indent << "  " << Json(KFieldNames[i].Key) << ": "
-        << Json(Cp1252ToUtf8(values[i]));
+    out << (i == 0 ? "\n" : ",\n") << indent << "  " << JsonString(KFieldNames[i].Key) << ": "
+        << JsonString(Cp1252ToUtf8(values[i]));
   out << "\n" << indent << "}";
 }
 
 void PrintJson(std::ostream& out, const std::string& fileName, const TAuxFileContents& contents) {
   out << "{\n"
-      << "  \"arquivo\": " << Json(fileName) << ",\n"
-      << "  \"resumo_md5\": " << Json(Cp1252ToUtf8(contents.Digest)) << ",\n"
-      << "  \"linha_2\": " << Json(Cp1252ToUtf8(contents.Line2)) << ",\n"
+      << "  \"arquivo\": " << JsonString(fileName) << ",\n"
+      << "  \"resumo_md5\": " << JsonString(Cp1252ToUtf8(contents.Digest)) << ",\n"
+      << "  \"linha_2\": " << JsonString(Cp1252ToUtf8(contents.Line2)) << ",\n"
       << "  \"esta_estacao\": ";
   PrintJsonRecord(out, contents.ThisStation, "  ");
   out << ",\n  \"outras_impressoras\": [";

@@ -25,14 +25,14 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     PrintHelp(Out);
     return exOk;
   }
-  return LerPeso(Args, Out, Err);
+  return ReadWeightCommand(Args, Out, Err);
 }
 
 const TToolCommandRegistrar KRegistrar({"ler-peso", "lê um peso da balança uma vez", Run});
 
 }  // namespace
 
-int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+int ReadWeightCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
   TScaleToolOptions options;
   try {
     options = ParseScaleToolOptions(Args, {.Timeout = true});
@@ -46,9 +46,9 @@ int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostrea
     ApplyScaleToolOptions(options, balanca);
     balanca.Ativar();
     TScaleReading reading;
-    reading.Peso = balanca.LePeso(options.Timeout);
-    reading.NomeModelo = balanca.BAL().NomeModelo();
-    reading.Resposta = balanca.Resposta();
+    reading.Weight = balanca.LePeso(options.Timeout);
+    reading.ModelName = balanca.BAL().NomeModelo();
+    reading.Reply = balanca.Resposta();
     balanca.Desativar();
     if (options.Json)
       PrintReadingJson(Out, reading);
@@ -56,7 +56,7 @@ int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostrea
       PrintReadingPlain(Out, reading, TRegionalSettings::FromEnvironment());
     return exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool ler-peso: " << ForTerminal(e.what()) << "\n";
+    Err << "pdvconf-tool ler-peso: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }

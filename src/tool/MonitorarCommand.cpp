@@ -6,7 +6,7 @@
 #include "scale/Balanca.h"
 #include "scale/BalancaDriver.h"
 #include "scale/PlainTimer.h"
-#include "scale/Relogio.h"
+#include "scale/ScaleClock.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolInterrupt.h"
 #include "tool/ScaleToolOptions.h"
@@ -33,25 +33,25 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     return exOk;
   }
   TScaleToolInterrupt interrupt;
-  return Monitorar(Args, Out, Err, TScaleToolInterrupt::Stop());
+  return MonitorCommand(Args, Out, Err, TScaleToolInterrupt::Stop());
 }
 
 const TToolCommandRegistrar KRegistrar({"monitorar", "mostra as leituras de uma balança contínua", Run});
 
 }  // namespace
 
-int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-              const std::atomic<bool>& Stop) {
+int MonitorCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+                   const std::atomic<bool>& Stop) {
   TScaleToolOptions options;
   try {
-    options = ParseScaleToolOptions(Args, {.Intervalo = true, .Leituras = true});
+    options = ParseScaleToolOptions(Args, {.Interval = true, .Readings = true});
   } catch (const EScaleUsage& e) {
     Err << "pdvconf-tool monitorar: " << e.what() << "\n";
     PrintHelp(Err);
     return exUsage;
   }
   try {
-    auto timer = std::make_unique<TPlainTimer>(TRelogioSistema::Instancia());
+    auto timer = std::make_unique<TPlainTimer>(TSystemScaleClock::Instance());
     TPlainTimer& ticks = *timer;
     TBalanca balanca(nullptr, std::move(timer));
     ApplyScaleToolOptions(options, balanca);
@@ -65,9 +65,9 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
       else
         PrintReadingLine(Out, reading, regional);
       Out.flush();
-      if (options.Leituras && ++readings >= *options.Leituras) done = true;
+      if (options.Readings && ++readings >= *options.Readings) done = true;
     });
-    if (options.Intervalo) balanca.SetIntervalo(*options.Intervalo);
+    if (options.Interval) balanca.SetIntervalo(*options.Interval);
     balanca.SetMonitorarBalanca(true);
     balanca.Ativar();
     if (!ticks.Enabled()) {
@@ -80,12 +80,12 @@ int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostr
       const auto wait = ticks.MsUntilDue();
       if (wait < 0) break;  // a tick failed or the timer was stopped
       // Sleep until the tick, waking now and then to see the stop flag.
-      TRelogioSistema::Instancia().EsperaMs(static_cast<int>(std::min<std::int64_t>(wait, 50)));
+      TSystemScaleClock::Instance().SleepMs(static_cast<int>(std::min<std::int64_t>(wait, 50)));
     }
     balanca.Desativar();
     return exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool monitorar: " << ForTerminal(e.what()) << "\n";
+    Err << "pdvconf-tool monitorar: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }

@@ -10,13 +10,13 @@
 namespace pdvconf::tool {
 
 /// ler-peso: one reading with a request.
-int LerPeso(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+int ReadWeightCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
 /// monitorar: prints what a continuously transmitting scale sends until Stop
 /// (or --leituras readings).
-int Monitorar(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-              const std::atomic<bool>& Stop);
-/// simular-balanca: plays a scale on a pseudo-terminal until Stop.
-int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+int MonitorCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
                    const std::atomic<bool>& Stop);
+/// simular-balanca: plays a scale on a pseudo-terminal until Stop.
+int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+                         const std::atomic<bool>& Stop);
 
 }  // namespace pdvconf::tool

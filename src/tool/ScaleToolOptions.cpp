@@ -6,6 +6,7 @@
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
 #include "serial/device/Device.h"
+#include "util/AsciiCase.h"
 
 namespace pdvconf::tool {
 
@@ -25,9 +26,9 @@ namespace {
 
 template <typename T, std::size_t N>
 T Choose(const std::string& Option, const std::string& Value, const std::pair<const char*, T> (&Choices)[N]) {
-  const auto upper = scale::UpperAscii(Value);
+  const auto upper = UpperAscii(Value);
   for (const auto& [name, value] : Choices)
-    if (scale::UpperAscii(name) == upper) return value;
+    if (UpperAscii(name) == upper) return value;
   throw EScaleUsage("valor inválido para " + Option + ": " + Value);
 }
 
@@ -61,11 +62,11 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
     };
     if (option == "--modelo") {
       const auto v = value();
-      options.Modelo = ModeloPorNome(v);
-      if (!options.Modelo) throw EScaleUsage("modelo desconhecido: " + v);
+      options.Model = ModelByName(v);
+      if (!options.Model) throw EScaleUsage("modelo desconhecido: " + v);
     } else if (option == "--porta") {
-      options.Porta = value();
-      options.PortaDada = true;
+      options.Port = value();
+      options.PortGiven = true;
     } else if (option == "--baud") {
       options.Baud = Whole(option, value());
     } else if (option == "--data-bits") {
@@ -73,7 +74,7 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
     } else if (option == "--paridade") {
       static constexpr std::pair<const char*, TSerialParity> KParidades[] = {
           {"none", pNone}, {"odd", pOdd}, {"even", pEven}, {"mark", pMark}, {"space", pSpace}};
-      options.Paridade = Choose(option, value(), KParidades);
+      options.Parity = Choose(option, value(), KParidades);
     } else if (option == "--stop-bits") {
       static constexpr std::pair<const char*, TSerialStop> KStops[] = {
           {"s1", s1}, {"s1,5", s1eMeio}, {"s2", s2}};
@@ -84,29 +85,29 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
       options.HandShake = Choose(option, value(), KHandShakes);
     } else if (option == "--timeout" && Syntax.Timeout) {
       options.Timeout = Whole(option, value());
-    } else if (option == "--intervalo" && Syntax.Intervalo) {
-      options.Intervalo = Whole(option, value());
-    } else if (option == "--leituras" && Syntax.Leituras) {
-      options.Leituras = Whole(option, value());
-      if (*options.Leituras < 1) throw EScaleUsage("--leituras precisa ser 1 ou mais");
+    } else if (option == "--intervalo" && Syntax.Interval) {
+      options.Interval = Whole(option, value());
+    } else if (option == "--leituras" && Syntax.Readings) {
+      options.Readings = Whole(option, value());
+      if (*options.Readings < 1) throw EScaleUsage("--leituras precisa ser 1 ou mais");
     } else {
       throw EScaleUsage("opção desconhecida: " + Args[i]);
     }
   }
-  if (!options.Modelo) throw EScaleUsage("falta --modelo");
-  if (!options.PortaDada) throw EScaleUsage("falta --porta");
+  if (!options.Model) throw EScaleUsage("falta --modelo");
+  if (!options.PortGiven) throw EScaleUsage("falta --porta");
   return options;
 }
 
 void ApplyScaleToolOptions(const TScaleToolOptions& Options, TBalanca& Balanca) {
-  Balanca.SetModelo(*Options.Modelo);
+  Balanca.SetModelo(*Options.Model);
   auto& device = Balanca.Device();
   if (Options.HandShake) device.SetHandShake(*Options.HandShake);
-  if (Options.Paridade) device.SetParity(*Options.Paridade);
+  if (Options.Parity) device.SetParity(*Options.Parity);
   if (Options.StopBits) device.SetStop(*Options.StopBits);
   if (Options.DataBits) device.SetData(*Options.DataBits);
   if (Options.Baud) device.SetBaud(*Options.Baud);
-  Balanca.SetPorta(Options.Porta);
+  Balanca.SetPorta(Options.Port);
 }
 
 }  // namespace pdvconf::tool

@@ -24,25 +24,25 @@ class EScaleUsage : public std::runtime_error {
 };
 
 struct TScaleToolOptions {
-  std::optional<TBalancaModelo> Modelo;
-  std::string Porta;
-  bool PortaDada = false;
+  std::optional<TBalancaModelo> Model;
+  std::string Port;
+  bool PortGiven = false;
   std::optional<std::int32_t> Baud;
   std::optional<std::int32_t> DataBits;
-  std::optional<TSerialParity> Paridade;
+  std::optional<TSerialParity> Parity;
   std::optional<TSerialStop> StopBits;
   std::optional<THandShake> HandShake;
   std::int32_t Timeout = 2000;
-  std::optional<std::int32_t> Intervalo;
-  std::optional<std::int32_t> Leituras;
+  std::optional<std::int32_t> Interval;
+  std::optional<std::int32_t> Readings;
   bool Json = false;
 };
 
 /// Which options a subcommand takes besides the line settings.
 struct TScaleToolSyntax {
   bool Timeout = false;
-  bool Intervalo = false;
-  bool Leituras = false;
+  bool Interval = false;
+  bool Readings = false;
 };
 
 /// Parses the subcommand's arguments ("--opcao valor" or "--opcao=valor");

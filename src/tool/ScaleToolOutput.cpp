@@ -4,24 +4,30 @@
 #include <cmath>
 #include <cstdio>
 #include <ostream>
+#include <system_error>
 
-#include "scale/StatusLeitura.h"
+#include "scale/ReadingStatus.h"
 #include "scale/TextoVisivel.h"
 #include "scale/WeightResult.h"
+#include "serial/blocking/BlockingSerial.h"
+#include "serial/system/SerialAccessHint.h"
 #include "util/Cp1252.h"
+#include "util/Json.h"
 
 namespace pdvconf::tool {
 
 namespace {
 
 const char* CodeMeaning(double Peso) {
-  if (Peso == KPesoNenhum) return "sem peso";
-  if (Peso == KPesoInstavel) return "peso instável";
-  if (Peso == KPesoNegativo) return "peso negativo";
-  if (Peso == KPesoFalhou) return "leitura falhou";
-  if (Peso == KPesoSobrepeso) return "sobrepeso";
+  if (Peso == KWeightNone) return "sem peso";
+  if (Peso == KWeightUnstable) return "peso instável";
+  if (Peso == KWeightNegative) return "peso negativo";
+  if (Peso == KWeightFailed) return "leitura falhou";
+  if (Peso == KWeightOverload) return "sobrepeso";
   return nullptr;
 }
+
+}  // namespace
 
 std::string WeightText(double Peso, const TRegionalSettings& Regional) {
   // The separators are CP1252 characters, as everywhere in the system.
@@ -31,24 +37,6 @@ std::string WeightText(double Peso, const TRegionalSettings& Regional) {
   return ForTerminal(FormatWeight(Peso, Regional));
 }
 
-std::string JsonString(const std::string& Utf8) {
-  std::string out = "\"";
-  for (const char c : Utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-      out += escape;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string JsonNumber(double Value) {
   if (!std::isfinite(Value)) return "null";
   char buffer[64];
@@ -56,8 +44,6 @@ std::string JsonNumber(double Value) {
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
   return std::string(buffer, result.ptr);
 }
-
-}  // namespace
 
 std::string FormatWeight(double Peso, const TRegionalSettings& Regional) {
   if (!std::isfinite(Peso) || std::fabs(Peso) >= 1e15) return JsonNumber(Peso);
@@ -75,27 +61,39 @@ std::string ForTerminal(const std::string& Cp1252) {
 }
 
 void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Resposta);
-  Out << "Modelo:   " << ForTerminal(Reading.NomeModelo) << "\n"
-      << "Peso:     " << WeightText(Reading.Peso, Regional) << "\n"
+  const std::string visible = TextoVisivel(Reading.Reply);
+  Out << "Modelo:   " << ForTerminal(Reading.ModelName) << "\n"
+      << "Peso:     " << WeightText(Reading.Weight, Regional) << "\n"
       << "Resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
-  if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso))
+  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
     Out << "Status:   " << ForTerminal(*status) << "\n";
 }
 
 void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading) {
-  const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso);
-  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.NomeModelo))
-      << ", \"peso\": " << JsonNumber(Reading.Peso)
-      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Resposta))
+  const auto status = ReadingStatusText(Reading.Weight, Reading.Weight);
+  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.ModelName))
+      << ", \"peso\": " << JsonNumber(Reading.Weight)
+      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Reply))
       << ", \"status\": " << JsonString(status ? ForTerminal(*status) : std::string()) << "}\n";
 }
 
 void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Resposta);
-  Out << WeightText(Reading.Peso, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
-  if (const auto status = TextoStatusLeitura(Reading.Peso, Reading.Peso)) Out << "  " << ForTerminal(*status);
+  const std::string visible = TextoVisivel(Reading.Reply);
+  Out << WeightText(Reading.Weight, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
+  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
+    Out << "  " << ForTerminal(*status);
   Out << "\n";
+}
+
+std::string FailureForTerminal(const std::exception& Error) {
+  int code = 0;
+  if (const auto* serial = dynamic_cast<const ESerialError*>(&Error))
+    code = serial->Code;
+  else if (const auto* system = dynamic_cast<const std::system_error*>(&Error))
+    code = system->code().default_error_condition().category() == std::generic_category()
+               ? system->code().value()
+               : 0;
+  return ForTerminal(WithSerialAccessHint(Error.what(), code));
 }
 
 }  // namespace pdvconf::tool

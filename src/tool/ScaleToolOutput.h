@@ -2,6 +2,7 @@
 // How the scale subcommands print a reading: for a person, with the regional
 // separators of the user's locale, or as one JSON line for scripts.
 
+#include <exception>
 #include <iosfwd>
 #include <string>
 
@@ -12,11 +13,18 @@ namespace pdvconf::tool {
 /// A weight with three decimals and thousands separators ("1.234,500"), in CP1252.
 std::string FormatWeight(double Peso, const TRegionalSettings& Regional);
 
+/// A weight in kilograms, or a code with its meaning ("-1 (peso instável)"),
+/// for the terminal.
+std::string WeightText(double Peso, const TRegionalSettings& Regional);
+/// A number as JSON writes it: the shortest text that reads back the same,
+/// "null" for what JSON cannot carry.
+std::string JsonNumber(double Value);
+
 /// One reading as the subcommands print it.
 struct TScaleReading {
-  std::string NomeModelo;  // CP1252
-  double Peso = 0;
-  std::string Resposta;  // raw bytes
+  std::string ModelName;  // CP1252
+  double Weight = 0;
+  std::string Reply;  // raw bytes
 };
 
 /// Several lines: model, weight (or the code and its meaning), the reply in
@@ -29,5 +37,9 @@ void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRe
 
 /// A CP1252 message made printable on the UTF-8 terminal.
 std::string ForTerminal(const std::string& Cp1252);
+
+/// The message of a failed reading for the terminal; a serial line the user
+/// may not open is followed by what is missing (the group dialout).
+std::string FailureForTerminal(const std::exception& Error);
 
 }  // namespace pdvconf::tool

@@ -4,8 +4,8 @@
 
 #include "scale/BalancaModelo.h"
 #include "scale/NumberText.h"
-#include "scale/ScaleSimulator.h"
 #include "scale/ScaleText.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolInterrupt.h"
 #include "tool/ToolCommand.h"
@@ -34,7 +34,7 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
     return exOk;
   }
   TScaleToolInterrupt interrupt;
-  return SimularBalanca(Args, Out, Err, TScaleToolInterrupt::Stop());
+  return SimulateScaleCommand(Args, Out, Err, TScaleToolInterrupt::Stop());
 }
 
 const TToolCommandRegistrar KRegistrar({"simular-balanca", "simula uma balança num pseudo-terminal", Run});
@@ -47,11 +47,11 @@ int Usage(std::ostream& Err, const std::string& Message) {
 
 }  // namespace
 
-int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-                   const std::atomic<bool>& Stop) {
+int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
+                         const std::atomic<bool>& Stop) {
   std::optional<TBalancaModelo> modelo;
   double peso = 1.5;
-  TEstadoSimulado estado = esEstavel;
+  TSimulatedState estado = ssStable;
   int estados = 0;
   for (std::size_t i = 0; i < Args.size(); ++i) {
     const std::string& option = Args[i];
@@ -59,7 +59,7 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
       if (i + 1 >= Args.size()) return Usage(Err, "falta o valor de " + option);
       const std::string& value = Args[++i];
       if (option == "--modelo") {
-        modelo = ModeloPorNome(value);
+        modelo = ModelByName(value);
         if (!modelo) return Usage(Err, "modelo desconhecido: " + value);
       } else {
         const auto kg = scale::RealFromText(scale::NormalizeDecimalSeparators(value));
@@ -69,10 +69,10 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
       }
     } else if (option == "--instavel" || option == "--negativo" || option == "--sobrepeso" ||
                option == "--mudo") {
-      estado = option == "--instavel"    ? esInstavel
-               : option == "--negativo"  ? esNegativo
-               : option == "--sobrepeso" ? esSobrepeso
-                                         : esMudo;
+      estado = option == "--instavel"    ? ssUnstable
+               : option == "--negativo"  ? ssNegative
+               : option == "--sobrepeso" ? ssOverweight
+                                         : ssSilent;
       ++estados;
     } else {
       return Usage(Err, "opção desconhecida: " + option);
@@ -82,10 +82,10 @@ int SimularBalanca(const std::vector<std::string>& Args, std::ostream& Out, std:
   if (*modelo == balNenhum) return Usage(Err, "o modelo Nenhuma não tem protocolo para simular");
   if (estados > 1) return Usage(Err, "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
   try {
-    TScaleSimulator simulador(TScaleSimulator::Protocolo(*modelo, peso, estado));
+    TScaleSimulator simulador(TScaleSimulator::ForProtocol(*modelo, peso, estado));
     // The path alone on standard output, for scripts; a word for the person on the error stream.
-    Out << simulador.PortaSerial() << std::endl;
-    Err << "Balança " << NomeCurtoModelo(*modelo) << " simulada em " << simulador.PortaSerial()
+    Out << simulador.SerialPort() << std::endl;
+    Err << "Balança " << ModelShortName(*modelo) << " simulada em " << simulador.SerialPort()
         << "; Ctrl+C termina.\n";
     Err.flush();
     while (!Stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));

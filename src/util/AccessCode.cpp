@@ -1,5 +1,6 @@
 #include "util/AccessCode.h"
 
+#include "util/AsciiCase.h"
 #include "util/Util.h"
 
 namespace pdvconf {
@@ -8,10 +9,6 @@ namespace {
 
 char Digit(int value) {
   return static_cast<char>('0' + value % 10);
-}
-
-char UpperAscii(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <random>
 #include <string>
 
+#include "util/FileDescriptor.h"
 #include "util/InOutError.h"
 
 namespace pdvconf {
@@ -29,34 +31,32 @@ class TTemporaryFile {
   // Created with 0666 so that the umask applies as to any new file. Error()
   // tells why it could not be made.
   explicit TTemporaryFile(const std::filesystem::path& target) {
-    for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
       FPath = TemporaryName(target);
-      FFd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (FFd < 0 && errno != EEXIST) break;
+      fd = ::open(FPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd < 0 && errno != EEXIST) break;
     }
-    FError = FFd < 0 ? errno : 0;
+    FError = fd < 0 ? errno : 0;
+    FFile = std::make_unique<TFileDescriptor>(fd);
   }
   ~TTemporaryFile() {
-    if (FFd >= 0) ::close(FFd);
-    if (!FRenamed) ::unlink(FPath.c_str());
+    FFile->Close();
+    if (!FRenamed && FError == 0) ::unlink(FPath.c_str());
   }
   TTemporaryFile(const TTemporaryFile&) = delete;
   TTemporaryFile& operator=(const TTemporaryFile&) = delete;
 
   int Error() const { return FError; }
-  int Fd() const { return FFd; }
+  int Fd() const { return FFile->Get(); }
   const std::string& Path() const { return FPath; }
   // Closing can report a late write error (on network file systems), so it is checked.
-  int Close() {
-    const int result = ::close(FFd);
-    FFd = -1;
-    return result;
-  }
+  int Close() { return FFile->Close(); }
   void MarkRenamed() { FRenamed = true; }
 
  private:
   std::string FPath;
-  int FFd = -1;
+  std::unique_ptr<TFileDescriptor> FFile;
   int FError = 0;
   bool FRenamed = false;
 };
@@ -81,16 +81,16 @@ bool FolderRefused(int error, const std::filesystem::path& path) {
 
 // Rewrites the file itself, flushed to the disk; 0 or the errno of the failure.
 int WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return errno;
+  TFileDescriptor file(::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (!file.Valid()) return errno;
   int error = 0;
   try {
-    WriteAll(fd, bytes, path.string());
+    WriteAll(file.Get(), bytes, path.string());
   } catch (const EInOutError& failure) {
     error = failure.ErrorCode();
   }
-  if (error == 0 && ::fsync(fd) != 0) error = errno;
-  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0 && ::fsync(file.Get()) != 0) error = errno;
+  if (file.Close() != 0 && error == 0) error = errno;
   return error;
 }
 

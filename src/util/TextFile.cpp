@@ -5,25 +5,12 @@
 
 #include <cerrno>
 
+#include "util/FileDescriptor.h"
 #include "util/InOutError.h"
 
 namespace pdvconf {
 
 namespace {
-class TFileDescriptor {
- public:
-  explicit TFileDescriptor(int fd) : FFd(fd) {}
-  ~TFileDescriptor() {
-    if (FFd >= 0) ::close(FFd);
-  }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return FFd; }
-
- private:
-  int FFd;
-};
-
 void PushLine(std::vector<std::string>& lines, std::string& line) {
   if (!line.empty() && line.back() == '\r') line.pop_back();
   lines.push_back(std::move(line));

@@ -40,7 +40,7 @@ class AuxFileRewrite : public ::testing::Test {
  protected:
   explicit AuxFileRewrite(const std::string& rows = KThisRow) : FDb(rows), FDados(FMessages) {
     FDados.Database1.SetAliasName(FDb.Alias());
-    FFields = {"0001", "COM1", "ecfBematech", "1", moPostoCombustivel, "BE01", "0001", "001", "TEF Dedicado"};
+    FFields = {"0001", "COM1", "ecfBematech", "1", bmFuelStation, "BE01", "0001", "001", "TEF Dedicado"};
     FHead = AuxFileHeadLines(ScrambleByFirstChar("900150983CD24FB0D6963F7D28E17F72"), FFields);
     FDir.Write("Arquivo_auxiliar.txt", JoinCrLf(FHead));
   }

@@ -15,7 +15,7 @@ using pdvconf::test::TTempDir;
 
 namespace {
 TStationFields SampleFields() {
-  return {"0002", "COM2", "ecfDaruma", "2", moPostoCombustivel, "BE0123456789", "0001", "003", "TEF Discado"};
+  return {"0002", "COM2", "ecfDaruma", "2", bmFuelStation, "BE0123456789", "0001", "003", "TEF Discado"};
 }
 
 std::string ScrambledFile(const std::vector<std::string>& plainLinesFrom3,
@@ -36,16 +36,13 @@ TEST(AuxFileLoad, ReadsTheNineFieldsUnscrambled) {
 }
 
 TEST(AuxFileLoad, ModuleCodes) {
-  const std::pair<const char*, TModulo> cases[] = {{"1", moVarejo},
-                                                   {"2", moPostoCombustivel},
-                                                   {"3", moPrestacaoServicos},
-                                                   {"7", moPrestacaoServicos},
-                                                   {"", moPrestacaoServicos}};
+  const std::pair<const char*, TBusinessModule> cases[] = {
+      {"1", bmRetail}, {"2", bmFuelStation}, {"3", bmServices}, {"7", bmServices}, {"", bmServices}};
   for (const auto& [code, modulo] : cases) {
-    EXPECT_EQ(ModuloFromCode(code), modulo) << code;
+    EXPECT_EQ(BusinessModuleFromCode(code), modulo) << code;
   }
-  EXPECT_EQ(ModuloCode(ModuloFromCode("2")), "2");
-  EXPECT_EQ(ModuloCode(ModuloFromCode("7")), "3");
+  EXPECT_EQ(BusinessModuleCode(BusinessModuleFromCode("2")), "2");
+  EXPECT_EQ(BusinessModuleCode(BusinessModuleFromCode("7")), "3");
 }
 
 TEST(AuxFileLoad, AShortFileGivesEmptyFields) {
@@ -56,7 +53,7 @@ TEST(AuxFileLoad, AShortFileGivesEmptyFields) {
   EXPECT_EQ(fields.Serie, "0002");
   EXPECT_EQ(fields.Porta, "COM2");
   EXPECT_EQ(fields.Modelo, "");
-  EXPECT_EQ(fields.Modulo, moPrestacaoServicos);
+  EXPECT_EQ(fields.Module, bmServices);
   EXPECT_EQ(fields.ModuloTEF, "");
 }
 
@@ -99,7 +96,7 @@ TEST(AuxFileWrite, LaterWritesKeepTheStoredDigestLineAndDropTheRest) {
   TTempDir dir;  // no requirement file: it must not be needed
   dir.Write("arquivo_auxiliar.TXT", "stored digest\r\n1-\r\n" + std::string(30, 'z') + "\r\nmore\r\n");
   TStationFields fields = SampleFields();
-  fields.Modulo = ModuloFromCode("7");
+  fields.Module = BusinessModuleFromCode("7");
   WriteAuxFileHead(fields, dir.Path());
   const auto lines = ReadTextLines(dir.Path() / "arquivo_auxiliar.TXT");
   ASSERT_EQ(lines.size(), 11u);

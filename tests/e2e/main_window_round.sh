@@ -3,7 +3,10 @@
 # under a real X server, start pdvconf from the launch folder, type the access
 # code of the moment, change this workstation's port, save with Alt+G, accept
 # the message, close with Alt+S; then check the exit code, the auxiliary file
-# (decoded by the support tool) and the printer row.
+# (decoded by the support tool) and the printer row. A second round starts the
+# program again on a printer without type and national code: Alt+S is refused
+# with a warning, Enter in the printer list opens the R01 dialog, the two
+# fields and the grand total are typed, the dialog and then the window close.
 #   tests/e2e/main_window_round.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?pasta de compilação}" && pwd)
@@ -55,22 +58,36 @@ focus() {
 keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.3; }
 type_text() { xdotool type --clearmodifiers --delay 30 "$1"; sleep 0.2; }
 
-(cd "$work/demo/bin" && exec "$build/src/app/pdvconf") >"$log" 2>&1 &
-app=$!
-
-login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu"
-focus "$login"
-# The code changes every ten minutes: a second try covers a change between
-# reading the code and pressing Return.
-for attempt in 1 2; do
-  keys ctrl+a
-  type_text "$("$build/src/tool/pdvconf-tool" codigo-acesso)"
-  keys Return
-  main=$(wait_window "Dados da Impressora Fiscal" 10) && break
-  [[ $attempt -eq 2 ]] && fail "a janela principal não apareceu"
+# Starts the program from the launch folder and logs in with the code of the
+# moment; $main is then the main window, with the keyboard.
+start_and_log_in() {
+  (cd "$work/demo/bin" && exec "$build/src/app/pdvconf") >"$log" 2>&1 &
+  app=$!
+  login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu ($1)"
   focus "$login"
-done
-focus "$main"
+  # The code changes every ten minutes: a second try covers a change between
+  # reading the code and pressing Return.
+  for attempt in 1 2; do
+    keys ctrl+a
+    type_text "$("$build/src/tool/pdvconf-tool" codigo-acesso)"
+    keys Return
+    main=$(wait_window "Dados da Impressora Fiscal" 10) && break
+    [[ $attempt -eq 2 ]] && fail "a janela principal não apareceu ($1)"
+    focus "$login"
+  done
+  focus "$main"
+}
+# Waits for the program to end with the exit code $1.
+expect_exit() {
+  for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app" 2>/dev/null && fail "o programa não terminou ($2)"
+  wait "$app" && code=0 || code=$?
+  app=
+  [[ $code -eq $1 ]] || fail "código de saída $code ($2)"
+}
+sql() { printf "%s\n" "$1" | isql-fb -q -user ROOT -password 581047 "$work/demo/PDVDEMO.FDB"; }
+
+start_and_log_in "gravação"
 # The first field is the configuration number; the demo's printer 0001.
 keys ctrl+a; type_text "0001"
 keys Tab Tab; keys ctrl+a; type_text "COM5"
@@ -83,12 +100,7 @@ sleep 1
 keys Return   # "URGENTE: ..."
 focus "$main"
 keys alt+s
-
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "o programa não terminou depois de Alt+S"
-wait "$app" && code=0 || code=$?
-app=
-[[ $code -eq 0 ]] || fail "código de saída $code"
+expect_exit 0 "Alt+S depois de gravar"
 
 aux=$("$build/src/tool/pdvconf-tool" auxiliar "$work/demo/Arquivo_auxiliar.txt")
 echo "$aux" | grep -q "COM5" || fail "o arquivo auxiliar não tem a porta nova: $aux"
@@ -97,17 +109,37 @@ row=$(printf "set list on;\nselect porta from cupom_impressoras where serie_int=
 echo "$row" | grep -q "COM5" || fail "a linha da impressora não tem a porta nova: $row"
 # A second start finds what the first one saved; SIGTERM (a session that
 # ends) ends the program at once, with the database attached.
-(cd "$work/demo/bin" && exec "$build/src/app/pdvconf") >"$log" 2>&1 &
-app=$!
-login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu na segunda vez"
-focus "$login"
-type_text "$("$build/src/tool/pdvconf-tool" codigo-acesso)"
-keys Return
-main=$(wait_window "Dados da Impressora Fiscal" 20) || fail "a janela principal não apareceu na segunda vez"
+start_and_log_in "segunda vez"
 kill -TERM "$app"
-for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "o programa não terminou com SIGTERM"
-wait "$app" && code=0 || code=$?
-app=
-[[ $code -eq 143 ]] || fail "código de saída $code depois de SIGTERM"
+expect_exit 143 "SIGTERM"
 echo "e2e: login, gravação e fechamento da janela principal: ok"
+
+sql "update cupom_impressoras set tipo='', cod_nacional='' where serie_int='0002'; commit;"
+start_and_log_in "diálogo R01"
+keys alt+s    # refused: the printer 0002 has no type
+sleep 0.5
+keys Return   # the warning; the printer list stays on 0002
+kill -0 "$app" 2>/dev/null || fail "a janela fechou com uma impressora sem tipo"
+focus "$main"
+# Into the printer list below its rows, which keeps its current row.
+xdotool mousemove --window "$main" 700 200 click 1
+sleep 0.3
+keys Return
+r01=$(wait_window "Parametros Impressora para registro R01" 10) || fail "Enter na lista não abriu o diálogo R01"
+focus "$r01"
+type_text "111102"; keys Return       # national code, on to the type
+type_text "ECF-IF"
+keys Return Return Return Return Return Return   # through the five read-only edits to the grand total
+type_text "4321,00"
+keys Return Return                    # on to "&OK", which closes
+sleep 0.5
+xdotool search --onlyvisible --name "Parametros Impressora para registro R01" >/dev/null 2>&1 &&
+  fail "o diálogo R01 não fechou"
+focus "$main"
+keys alt+s
+expect_exit 0 "Alt+S depois do diálogo R01"
+row=$(sql "set list on; select tipo, cod_nacional from cupom_impressoras where serie_int='0002';")
+echo "$row" | grep -q "ECF-IF" && echo "$row" | grep -q "111102" || fail "a impressora 0002 não tem tipo e código: $row"
+gt=$("$build/src/tool/pdvconf-tool" gt DR0911BR000000098765 --pasta "$work/demo")
+[[ "$gt" == "4321,00" ]] || fail "o Totalizador Geral lido é '$gt'"
+echo "e2e: diálogo R01 pela lista de impressoras e fechamento: ok"

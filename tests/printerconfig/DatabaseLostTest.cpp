@@ -3,23 +3,15 @@
 // half-way, and the window still closes.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "auxfiles/AuxFile.h"
 #include "printerconfig/MainWindowFixture.h"
+#include "support/TempDir.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
 
 namespace {
-
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 class DatabaseLost : public MainWindowTest {
  protected:
@@ -36,9 +28,9 @@ class DatabaseLost : public MainWindowTest {
 }  // namespace
 
 TEST_F(DatabaseLost, SaveAndCloseShowTheErrorAndLeaveTheAuxFileWhole) {
-  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", moVarejo, "BE01", "0001", "001", " "},
+  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", bmRetail, "BE01", "0001", "001", " "},
                    FInstallation.Folder());
-  const std::string oldBytes = Bytes(AuxFilePath(FInstallation.Folder()));
+  const std::string oldBytes = ReadFileBytes(AuxFilePath(FInstallation.Folder()));
   Show();
   EndWindowConnection();
 
@@ -47,11 +39,11 @@ TEST_F(DatabaseLost, SaveAndCloseShowTheErrorAndLeaveTheAuxFileWhole) {
   ASSERT_EQ(FMessages.Messages.size(), 1u);
   EXPECT_EQ(FMessages.Messages[0].Kind, mkError);
   EXPECT_NE(FMessages.Messages[0].Text.find("shutdown"), std::string::npos) << FMessages.Messages[0].Text;
-  EXPECT_EQ(Bytes(AuxFilePath(FInstallation.Folder())),
+  EXPECT_EQ(ReadFileBytes(AuxFilePath(FInstallation.Folder())),
             oldBytes);  // the check stops the save before any write
 
   FMessages.Messages.clear();
   EXPECT_TRUE(FWindow->close());
   EXPECT_FALSE(FMessages.Messages.empty());
-  EXPECT_EQ(Bytes(AuxFilePath(FInstallation.Folder())), oldBytes);
+  EXPECT_EQ(ReadFileBytes(AuxFilePath(FInstallation.Folder())), oldBytes);
 }

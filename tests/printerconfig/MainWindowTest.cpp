@@ -201,8 +201,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MainWindowClose,
                          });
 
 TEST_F(MainWindowWithPrinters, DiscardReloadsTheLeftColumnFromTheAuxFile) {
-  TStationFields stored{"0002", "COM7", "ecfSweda", "3",        moPostoCombustivel,
-                        "SW1",  "0001", "009",      "gpTefDisc"};
+  TStationFields stored{"0002", "COM7", "ecfSweda", "3", bmFuelStation, "SW1", "0001", "009", "gpTefDisc"};
   WriteAuxFileHead(stored, FInstallation.Folder());
   Show();
   EXPECT_EQ(FWindow->StationFields(), stored);
@@ -215,7 +214,7 @@ TEST_F(MainWindowWithPrinters, DiscardReloadsTheLeftColumnFromTheAuxFile) {
 }
 
 TEST_F(MainWindowWithPrinters, ClosingRewritesAnExistingAuxFile) {
-  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", moVarejo, "BE01", "0001", "001", " "},
+  WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", bmRetail, "BE01", "0001", "001", " "},
                    FInstallation.Folder());
   Show();
   ASSERT_TRUE(FWindow->close());

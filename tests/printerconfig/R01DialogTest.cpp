@@ -193,3 +193,24 @@ TEST_F(R01DialogOddSerial, ASerialNamingAFileElsewhereIsRefusedAndAnUnusableFile
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(fs::is_directory(GrandTotalPath("BAD")));
 }
+
+TEST_F(R01Dialog, ADateIsTypedAsAWholeAndCheckedWhenTheUserLeavesTheEdit) {
+  Show();
+  auto dialog = Open();
+  QLineEdit* date = dialog->Form().DBEdit4;
+  QTest::mouseDClick(date, Qt::LeftButton);
+  date->setFocus();
+  date->selectAll();
+  QTest::keyClicks(date, "13/03/2021");  // "1", "13", "13/" ... are no date yet
+  EXPECT_TRUE(FMessages.Messages.empty()) << FMessages.Texts()[0];
+  EXPECT_EQ(FWindow->Table1.FieldByName("DATA_SB").AsString(), "13/03/2021");
+  QTest::keyClicks(dialog->Form().DBEdit5, "1");  // another field changes: the date stays
+  date->selectAll();
+  QTest::keyClicks(date, "31/1");
+  QTest::keyClicks(dialog->Form().DBEdit7, "9");
+  EXPECT_EQ(date->text(), "31/1");
+  emit date->editingFinished();  // leaving the edit: no date, reported, the row's value again
+  ASSERT_EQ(FMessages.Messages.size(), 1u);
+  EXPECT_NE(FMessages.Messages[0].Text.find("31/1"), std::string::npos);
+  EXPECT_EQ(date->text(), "13/03/2021");
+}

@@ -2,24 +2,16 @@
 // shown, and the old file and the printer rows stay as they were.
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "auxfiles/AuxFile.h"
 #include "printerconfig/MainWindowFixture.h"
 #include "support/ReadOnlyPath.h"
+#include "support/TempDir.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
 
 namespace {
-
-std::string Bytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::size_t EntriesIn(const std::filesystem::path& folder) {
   return static_cast<std::size_t>(
@@ -33,9 +25,9 @@ class ReadOnlyInstallation : public MainWindowTest {
 
   void SetUp() override {
     MainWindowTest::SetUp();
-    WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", moVarejo, "BE01", "0001", "001", " "},
+    WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", bmRetail, "BE01", "0001", "001", " "},
                      FInstallation.Folder());
-    FOldBytes = Bytes(AuxFilePath(FInstallation.Folder()));
+    FOldBytes = ReadFileBytes(AuxFilePath(FInstallation.Folder()));
     FOldEntries = EntriesIn(FInstallation.Folder());
     Show();
   }
@@ -52,7 +44,7 @@ class ReadOnlyInstallation : public MainWindowTest {
     MainWindowTest::TearDown();
   }
   void ExpectOldFilesIntact() {
-    EXPECT_EQ(Bytes(AuxFilePath(FInstallation.Folder())), FOldBytes);
+    EXPECT_EQ(ReadFileBytes(AuxFilePath(FInstallation.Folder())), FOldBytes);
     EXPECT_EQ(EntriesIn(FInstallation.Folder()), FOldEntries);  // no temporary left behind
   }
 

@@ -10,8 +10,8 @@
 #include "scale/BalancaDriver.h"
 #include "scale/FakeClock.h"
 #include "scale/PlainTimer.h"
-#include "scale/ScaleSimulator.h"
 #include "scale/Toledo.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/device/Device.h"
 #include "util/Cp1252.h"
@@ -23,9 +23,9 @@ namespace {
 class BalancaTest : public ::testing::Test {
  protected:
   BalancaTest()
-      : FScale(TScaleSimulator::Protocolo(balToledo, 2.5, esEstavel)),
+      : FScale(TScaleSimulator::ForProtocol(balToledo, 2.5, ssStable)),
         FBalanca(nullptr, std::make_unique<TPlainTimer>(FClock)) {
-    FBalanca.SetRelogio(FClock);
+    FBalanca.SetClock(FClock);
     FBalanca.SetOnLePeso([this](double Peso, const std::string& Resposta) {
       FEventos.push_back({Peso, Resposta});
       FTimerDuranteEvento = FBalanca.Timer().Enabled();
@@ -34,7 +34,7 @@ class BalancaTest : public ::testing::Test {
 
   void UsaToledo() {
     FBalanca.SetModelo(balToledo);
-    FBalanca.SetPorta(FScale.PortaSerial());
+    FBalanca.SetPorta(FScale.SerialPort());
   }
 
   /// Waits (for real) until bytes sent by the scale are waiting on the port.
@@ -120,9 +120,9 @@ TEST_F(BalancaTest, ReadingAnInactiveComponentOpensAndClosesThePort) {
 }
 
 TEST_F(BalancaTest, CodesAlsoRaiseTheEvent) {
-  TScaleSimulator mudo(TScaleSimulator::Protocolo(balToledo, 0, esMudo));
+  TScaleSimulator mudo(TScaleSimulator::ForProtocol(balToledo, 0, ssSilent));
   FBalanca.SetModelo(balToledo);
-  FBalanca.SetPorta(mudo.PortaSerial());
+  FBalanca.SetPorta(mudo.SerialPort());
   EXPECT_DOUBLE_EQ(FBalanca.LePeso(50), -9);
   ASSERT_EQ(FEventos.size(), 1u);
   EXPECT_DOUBLE_EQ(FEventos[0].Peso, -9);
@@ -174,7 +174,7 @@ TEST_F(BalancaTest, ATickReadsOnlyWhenBytesAreWaiting) {
   EXPECT_TRUE(FEventos.empty());
   EXPECT_TRUE(timer.Enabled());
 
-  FScale.Transmite(
+  FScale.Transmit(
       "\x02"
       "01234\x03");
   ASSERT_TRUE(EsperaBytes());
@@ -182,7 +182,7 @@ TEST_F(BalancaTest, ATickReadsOnlyWhenBytesAreWaiting) {
   ASSERT_EQ(FEventos.size(), 1u);
   EXPECT_DOUBLE_EQ(FEventos[0].Peso, 1.234);
   EXPECT_TRUE(timer.Enabled());
-  EXPECT_EQ(FScale.Recebidos(), "");  // monitoring never asks
+  EXPECT_EQ(FScale.Received(), "");  // monitoring never asks
 }
 
 TEST_F(BalancaTest, ATickDoesNotRestartATimerThatTheEventStopped) {
@@ -190,7 +190,7 @@ TEST_F(BalancaTest, ATickDoesNotRestartATimerThatTheEventStopped) {
   FBalanca.SetMonitorarBalanca(true);
   FBalanca.Ativar();
   FBalanca.SetOnLePeso([this](double, const std::string&) { FBalanca.Desativar(); });
-  FScale.Transmite(
+  FScale.Transmit(
       "\x02"
       "01234\x03");
   ASSERT_TRUE(EsperaBytes());
@@ -217,7 +217,7 @@ TEST_F(BalancaTest, TheEventMayReplaceTheDriverThatRaisedIt) {
 }
 
 TEST_F(BalancaTest, TheBaseDriverRefusesToReadAndTheStateIsRestored) {
-  FBalanca.SetPorta(FScale.PortaSerial());
+  FBalanca.SetPorta(FScale.SerialPort());
   FBalanca.SetMonitorarBalanca(true);
   for (const bool ativo : {false, true}) {
     FBalanca.SetAtivo(ativo);
@@ -235,10 +235,10 @@ TEST_F(BalancaTest, TheBaseDriverRefusesToReadAndTheStateIsRestored) {
 }
 
 TEST_F(BalancaTest, ATickWithTheBaseDriverRaisesAndLeavesTheTimerStopped) {
-  FBalanca.SetPorta(FScale.PortaSerial());
+  FBalanca.SetPorta(FScale.SerialPort());
   FBalanca.SetMonitorarBalanca(true);
   FBalanca.Ativar();
-  FScale.Transmite("x");
+  FScale.Transmit("x");
   ASSERT_TRUE(EsperaBytes());
   try {
     dynamic_cast<TPlainTimer&>(FBalanca.Timer()).Fire();
@@ -266,9 +266,9 @@ TEST_F(BalancaTest, APortThatCannotBeOpenedLeavesTheComponentInactive) {
 TEST_F(BalancaTest, ThePortNameCannotChangeWhileActive) {
   UsaToledo();
   FBalanca.Ativar();
-  EXPECT_NO_THROW(FBalanca.SetPorta(FScale.PortaSerial()));
+  EXPECT_NO_THROW(FBalanca.SetPorta(FScale.SerialPort()));
   EXPECT_ANY_THROW(FBalanca.SetPorta("COM2"));
-  EXPECT_EQ(FBalanca.Porta(), FScale.PortaSerial());
+  EXPECT_EQ(FBalanca.Porta(), FScale.SerialPort());
 }
 
 TEST_F(BalancaTest, WithoutAPortNameTheComponentActivatesButCannotRequest) {

@@ -13,7 +13,7 @@
 #include "scale/BalancaDriver.h"
 #include "scale/FakeClock.h"
 #include "scale/Magna.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/device/Device.h"
 #include "util/Cp1252.h"
@@ -25,7 +25,7 @@ namespace {
 struct TLineCase {
   const char* Name;
   TBalancaModelo Modelo;
-  TEstadoSimulado Estado;
+  TSimulatedState Estado;
   double Expected;
 };
 
@@ -35,11 +35,11 @@ class DriverOnLine : public ::testing::TestWithParam<TLineCase> {};
 /// request pauses on a fake clock.
 struct TBalancaNaLinha {
   TBalancaNaLinha(TBalancaModelo modelo, TScaleSimulator& scale) {
-    Balanca.SetRelogio(Relogio);
+    Balanca.SetClock(Clock);
     Balanca.SetModelo(modelo);
-    Balanca.SetPorta(scale.PortaSerial());
+    Balanca.SetPorta(scale.SerialPort());
   }
-  test::TFakeClock Relogio;
+  test::TFakeClock Clock;
   TBalanca Balanca;
 };
 
@@ -51,46 +51,46 @@ int Count(const std::string& text, char c) {
 
 TEST_P(DriverOnLine, ReadsWhatTheSimulatedScaleAnswers) {
   const auto& c = GetParam();
-  TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 1.25, c.Estado));
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(c.Modelo, 1.25, c.Estado));
   TBalancaNaLinha naLinha(c.Modelo, scale);
   TBalanca& balanca = naLinha.Balanca;
   balanca.Ativar();
   // 900 ms: the repeated requests make five passes, the last reading 100 ms.
   EXPECT_DOUBLE_EQ(balanca.LePeso(900), c.Expected);
   EXPECT_DOUBLE_EQ(balanca.PesoLido(), c.Expected);
-  EXPECT_EQ(naLinha.Relogio.Sleeps().front(), 200);
+  EXPECT_EQ(naLinha.Clock.Sleeps().front(), 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(Protocols, DriverOnLine,
-                         ::testing::Values(TLineCase{"Filizola", balFilizola, esEstavel, 1.25},
-                                           TLineCase{"FilizolaUnstable", balFilizola, esInstavel, -1},
-                                           TLineCase{"Toledo", balToledo, esEstavel, 1.25},
-                                           TLineCase{"ToledoOverweight", balToledo, esSobrepeso, -10},
-                                           TLineCase{"Toledo2180", balToledo2180, esEstavel,
+                         ::testing::Values(TLineCase{"Filizola", balFilizola, ssStable, 1.25},
+                                           TLineCase{"FilizolaUnstable", balFilizola, ssUnstable, -1},
+                                           TLineCase{"Toledo", balToledo, ssStable, 1.25},
+                                           TLineCase{"ToledoOverweight", balToledo, ssOverweight, -10},
+                                           TLineCase{"Toledo2180", balToledo2180, ssStable,
                                                      1.3},  // in tenths of a kilogram
-                                           TLineCase{"Toledo2180Unstable", balToledo2180, esInstavel, -1},
-                                           TLineCase{"Urano", balUrano, esEstavel, 1.25},
-                                           TLineCase{"UranoNegative", balUrano, esNegativo, -2},
-                                           TLineCase{"LucasTec", balLucasTec, esEstavel, 1.25},
-                                           TLineCase{"LucasTecUnstable", balLucasTec, esInstavel, -1},
-                                           TLineCase{"LucasTecNegative", balLucasTec, esNegativo, -2},
-                                           TLineCase{"Magna", balMagna, esEstavel, 1.25},
-                                           TLineCase{"MagnaNegative", balMagna, esNegativo, -2},
-                                           TLineCase{"Digitron", balDigitron, esEstavel, 1.25},
-                                           TLineCase{"DigitronUnstable", balDigitron, esInstavel, -1}),
+                                           TLineCase{"Toledo2180Unstable", balToledo2180, ssUnstable, -1},
+                                           TLineCase{"Urano", balUrano, ssStable, 1.25},
+                                           TLineCase{"UranoNegative", balUrano, ssNegative, -2},
+                                           TLineCase{"LucasTec", balLucasTec, ssStable, 1.25},
+                                           TLineCase{"LucasTecUnstable", balLucasTec, ssUnstable, -1},
+                                           TLineCase{"LucasTecNegative", balLucasTec, ssNegative, -2},
+                                           TLineCase{"Magna", balMagna, ssStable, 1.25},
+                                           TLineCase{"MagnaNegative", balMagna, ssNegative, -2},
+                                           TLineCase{"Digitron", balDigitron, ssStable, 1.25},
+                                           TLineCase{"DigitronUnstable", balDigitron, ssUnstable, -1}),
                          [](const auto& param) { return std::string(param.param.Name); });
 
 TEST(DriverOnLine, RepeatedRequestsGoOnUntilTheDeadlineWithoutAWeight) {
   for (const auto modelo : {balFilizola, balMagna}) {
     // Filizola answering "unstable", Magna answering letters it does not know.
     TScaleSimulator scale(
-        TScaleSimulator::Protocolo(modelo, 0, modelo == balMagna ? esSobrepeso : esInstavel));
+        TScaleSimulator::ForProtocol(modelo, 0, modelo == balMagna ? ssOverweight : ssUnstable));
     TBalancaNaLinha naLinha(modelo, scale);
     TBalanca& balanca = naLinha.Balanca;
     balanca.Ativar();
     EXPECT_DOUBLE_EQ(balanca.LePeso(900), modelo == balMagna ? 0 : -1);
     const char pedido = modelo == balMagna ? 'P' : '\x05';
-    EXPECT_EQ(Count(scale.Recebidos(), pedido), 5) << static_cast<int>(modelo);
+    EXPECT_EQ(Count(scale.Received(), pedido), 5) << static_cast<int>(modelo);
   }
 }
 
@@ -111,11 +111,11 @@ TEST(DriverOnLine, RepeatedRequestsStopAtTheFirstWeight) {
 }
 
 TEST(DriverOnLine, ATimeLimitOfZeroSendsNothing) {
-  TScaleSimulator scale(TScaleSimulator::Protocolo(balMagna, 1, esEstavel));
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balMagna, 1, ssStable));
   TBalancaNaLinha naLinha(balMagna, scale);
   TBalanca& balanca = naLinha.Balanca;
   EXPECT_DOUBLE_EQ(balanca.LePeso(0), 0);
-  EXPECT_EQ(scale.Recebidos(), "");
+  EXPECT_EQ(scale.Received(), "");
 }
 
 struct TSilenceCase {
@@ -130,7 +130,7 @@ TEST(DriverOnLine, NoReplyGivesMinusNine) {
                                 {balLucasTec, timeout}, {balMagna, std::string("Peso Não Lido "_cp)},
                                 {balDigitron, ""}};
   for (const auto& c : cases) {
-    TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 1, esMudo));
+    TScaleSimulator scale(TScaleSimulator::ForProtocol(c.Modelo, 1, ssSilent));
     TBalancaNaLinha naLinha(c.Modelo, scale);
     TBalanca& balanca = naLinha.Balanca;
     balanca.Ativar();
@@ -162,7 +162,7 @@ TEST(DriverOnLine, LinesSplitOverSeveralPacketsAreJoined) {
     while (!pedido) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int k = 0; k < 3; ++k)
       for (std::size_t i = 0; i < linha.size(); i += 7) {
-        scale.Transmite(linha.substr(i, 7));
+        scale.Transmit(linha.substr(i, 7));
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
   });
@@ -174,21 +174,21 @@ TEST(DriverOnLine, LinesSplitOverSeveralPacketsAreJoined) {
 }
 
 TEST(DriverOnLine, TheSingleRequestWaitsTwoHundredMillisecondsForReal) {
-  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1.5, esEstavel));
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1.5, ssStable));
   TBalanca balanca;
   balanca.SetModelo(balToledo);
-  balanca.SetPorta(scale.PortaSerial());
+  balanca.SetPorta(scale.SerialPort());
   balanca.Ativar();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_DOUBLE_EQ(balanca.LePeso(2000), 1.5);
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(200));
-  EXPECT_EQ(scale.Recebidos(), "\x05");
+  EXPECT_EQ(scale.Received(), "\x05");
 }
 
 TEST(DriverOnLine, UranoKeepsThePreviousReadingWhenTheRequestCannotBeSent) {
   for (const auto modelo : {balUrano, balToledo}) {
-    TScaleSimulator scale(TScaleSimulator::Protocolo(modelo, 1.25, esEstavel));
+    TScaleSimulator scale(TScaleSimulator::ForProtocol(modelo, 1.25, ssStable));
     TBalancaNaLinha naLinha(modelo, scale);
     TBalanca& balanca = naLinha.Balanca;
     balanca.Ativar();
@@ -210,7 +210,7 @@ TEST(DriverOnLine, LineProtocolsEndInTimeWhenNoLineEverEnds) {
     std::atomic<bool> stop{false};
     std::thread ruido([&] {
       while (!stop) {
-        scale.Transmite("\x7f\xfe\x80");
+        scale.Transmit("\x7f\xfe\x80");
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       }
     });

@@ -35,13 +35,13 @@ std::string ToledoLong(const std::string& digits, char status) {
   return frame.substr(0, 21);
 }
 
-const auto Filizola = &TBalancaFilizola::Converte;
-const auto Toledo = &TBalancaToledo::Converte;
-const auto Urano = &TBalancaUrano::Converte;
-const auto Digitron = &TBalancaDigitron::Converte;
-const auto MagnaPeso = [](std::string_view r) { return TBalancaMagna::Converte(r).Peso; };
-const auto LucasLinha = &TBalancaLucasTec::ConverteLinha;
-const auto T2180Linha = &TBalancaToledo2180::ConverteLinha;
+const auto Filizola = &TBalancaFilizola::Convert;
+const auto Toledo = &TBalancaToledo::Convert;
+const auto Urano = &TBalancaUrano::Convert;
+const auto Digitron = &TBalancaDigitron::Convert;
+const auto MagnaPeso = [](std::string_view r) { return TBalancaMagna::Convert(r).Peso; };
+const auto LucasLinha = &TBalancaLucasTec::ConvertLine;
+const auto T2180Linha = &TBalancaToledo2180::ConvertLine;
 
 const TReplyCase KCases[] = {
     {"FilizolaStxEtx", Filizola,
@@ -126,12 +126,12 @@ TEST(DriverReply, LucasTecExtractsOnlyNumbersWithTextBeforeThem) {
 }
 
 TEST(DriverReply, MagnaWritesItsOwnTexts) {
-  EXPECT_EQ(TBalancaMagna::Converte("PESO: 1,250 kg\nrest").Resposta, "PESO: 1,250 kg");
-  EXPECT_EQ(TBalancaMagna::Converte("PESO: N kg\n").Resposta, "Peso Negativo ");
-  const auto lost = TBalancaMagna::Converte("PESO: 1,250 kg");
+  EXPECT_EQ(TBalancaMagna::Convert("PESO: 1,250 kg\nrest").Resposta, "PESO: 1,250 kg");
+  EXPECT_EQ(TBalancaMagna::Convert("PESO: N kg\n").Resposta, "Peso Negativo ");
+  const auto lost = TBalancaMagna::Convert("PESO: 1,250 kg");
   EXPECT_EQ(lost.Resposta, "Peso Não Lido "_cp);
   EXPECT_EQ(lost.Resposta.size(), 14u);
-  EXPECT_EQ(TBalancaMagna::Converte("PESO: XX kg\n").Resposta, "PESO: XX kg");
+  EXPECT_EQ(TBalancaMagna::Convert("PESO: XX kg\n").Resposta, "PESO: XX kg");
 }
 
 TEST(DriverReply, SameWeightsUnderEveryLocale) {

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "scale/Relogio.h"
+#include "scale/ScaleClock.h"
 
 namespace pdvconf::test {
 
-class TFakeClock final : public IRelogioBalanca {
+class TFakeClock final : public IScaleClock {
  public:
-  std::int64_t AgoraMs() override { return FNow; }
-  void EsperaMs(int Ms) override {
+  std::int64_t NowMs() override { return FNow; }
+  void SleepMs(int Ms) override {
     FSleeps.push_back(Ms);
     if (Ms > 0) FNow += Ms;
   }

@@ -15,13 +15,13 @@ TEST(PlainTimer, TicksOnlyWhenEnabledWithAPositiveIntervalAndDue) {
   EXPECT_FALSE(timer.Fire());  // disabled
   timer.SetEnabled(true);
   EXPECT_FALSE(timer.RunDue());
-  clock.EsperaMs(199);
+  clock.SleepMs(199);
   EXPECT_FALSE(timer.RunDue());
-  clock.EsperaMs(1);
+  clock.SleepMs(1);
   EXPECT_TRUE(timer.RunDue());
   EXPECT_FALSE(timer.RunDue());  // the next one is an interval away
   timer.SetInterval(0);
-  clock.EsperaMs(1000);
+  clock.SleepMs(1000);
   EXPECT_FALSE(timer.RunDue());
   EXPECT_FALSE(timer.Fire());
   EXPECT_EQ(ticks, 1);
@@ -37,8 +37,8 @@ TEST(PlainTimer, RunUntilDispatchesUntilStoppedOrDisabled) {
     if (++ticks == 3) timer.SetEnabled(false);
   });
   timer.SetEnabled(true);
-  const auto start = clock.AgoraMs();
+  const auto start = clock.NowMs();
   timer.RunUntil(stop);
   EXPECT_EQ(ticks, 3);
-  EXPECT_GE(clock.AgoraMs() - start, 300);
+  EXPECT_GE(clock.NowMs() - start, 300);
 }

@@ -5,6 +5,7 @@
 #include "scale/BalancaModelo.h"
 #include "scale/DecimalRule.h"
 #include "scale/WeightResult.h"
+#include "util/AsciiCase.h"
 
 using namespace pdvconf;
 using namespace pdvconf::scale;
@@ -55,22 +56,22 @@ INSTANTIATE_TEST_SUITE_P(
                       TDecimalCase{"1,5e1", 1000, 15.0}));
 
 TEST(ErrorLetters, OnlyTheHonouredLettersGiveTheirCode) {
-  EXPECT_EQ(ErrorLetterCode("IIIII", "INS"), KPesoInstavel);
-  EXPECT_EQ(ErrorLetterCode("NNNNN", "INS"), KPesoNegativo);
-  EXPECT_EQ(ErrorLetterCode("SSSSS", "INS"), KPesoSobrepeso);
-  EXPECT_EQ(ErrorLetterCode("SSSSS", "IN"), KPesoNenhum);
-  EXPECT_EQ(ErrorLetterCode("xyz", "INS"), KPesoNenhum);
-  EXPECT_EQ(ErrorLetterCode("i", "INS"), KPesoNenhum);  // upper case only
-  EXPECT_EQ(ErrorLetterCode("", "INS"), KPesoFalhou);
+  EXPECT_EQ(ErrorLetterCode("IIIII", "INS"), KWeightUnstable);
+  EXPECT_EQ(ErrorLetterCode("NNNNN", "INS"), KWeightNegative);
+  EXPECT_EQ(ErrorLetterCode("SSSSS", "INS"), KWeightOverload);
+  EXPECT_EQ(ErrorLetterCode("SSSSS", "IN"), KWeightNone);
+  EXPECT_EQ(ErrorLetterCode("xyz", "INS"), KWeightNone);
+  EXPECT_EQ(ErrorLetterCode("i", "INS"), KWeightNone);  // upper case only
+  EXPECT_EQ(ErrorLetterCode("", "INS"), KWeightFailed);
 }
 
 TEST(BalancaModelo, NamesRoundTrip) {
   for (int i = 0; i <= 7; ++i) {
     const auto modelo = static_cast<TBalancaModelo>(i);
-    EXPECT_EQ(ModeloPorNome(NomeCurtoModelo(modelo)), modelo);
-    EXPECT_EQ(ModeloPorNome(UpperAscii(NomeCurtoModelo(modelo))), modelo);
+    EXPECT_EQ(ModelByName(ModelShortName(modelo)), modelo);
+    EXPECT_EQ(ModelByName(UpperAscii(ModelShortName(modelo))), modelo);
   }
   EXPECT_EQ(NomeEnumModelo(balToledo2180), "balToledo2180");
-  EXPECT_FALSE(ModeloPorNome("Toledo 2180"));
-  EXPECT_FALSE(ModeloPorNome(""));
+  EXPECT_FALSE(ModelByName("Toledo 2180"));
+  EXPECT_FALSE(ModelByName(""));
 }

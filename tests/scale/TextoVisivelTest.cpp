@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scale/StatusLeitura.h"
+#include "scale/ReadingStatus.h"
 #include "util/Cp1252.h"
 
 using namespace pdvconf;
@@ -17,7 +17,7 @@ TEST(TextoVisivel, ShowsPlainBytesSpacedAndOthersAsCodes) {
   EXPECT_EQ(TextoVisivel(""), "");
 }
 
-TEST(StatusLeitura, FollowsTheTruncatedCode) {
+TEST(ReadingStatus, FollowsTheTruncatedCode) {
   const std::string timeout(std::string("TimeOut! Coloque o produto sobre a Balança!"_cp));
   struct TCase {
     double Peso;
@@ -35,5 +35,5 @@ TEST(StatusLeitura, FollowsTheTruncatedCode) {
       {-3, std::nullopt},
       {-1e300, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(TextoStatusLeitura(c.Peso, c.Peso), c.Expected) << c.Peso;
+  for (const auto& c : cases) EXPECT_EQ(ReadingStatusText(c.Peso, c.Peso), c.Expected) << c.Peso;
 }

@@ -15,9 +15,11 @@
 
 #include "serial/PtyPair.h"
 #include "serial/SerialSeam.h"
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/SerialAccessHint.h"
+#include "serial/system/SerialSystem.h"
 #include "support/ProcessLocale.h"
 #include "support/TempDir.h"
+#include "util/Cp1252.h"
 
 namespace pdvconf {
 namespace {
@@ -133,6 +135,17 @@ TEST(BlockingSerialOpen, PathThatIsNoSerialLineFailsWithTheOsError) {
     EXPECT_EQ(port.LastErrorText(), c.Errno == ENOTTY ? "Inappropriate ioctl for device" : "Is a directory");
     EXPECT_FALSE(port.InstanceActive());
   }
+}
+
+TEST(SerialAccessHint, FollowsARefusedPermissionOnly) {
+  const std::string hint("Para usar a porta serial, o usuário precisa fazer parte do grupo dialout."_cp);
+  EXPECT_EQ(SerialAccessHint(EACCES), hint);
+  EXPECT_EQ(SerialAccessHint(EPERM), hint);
+  for (const int other : {0, ENOENT, EBUSY, KErrTimeout}) EXPECT_EQ(SerialAccessHint(other), "") << other;
+  EXPECT_EQ(WithSerialAccessHint("Communication error 13: Permission denied", EACCES),
+            "Communication error 13: Permission denied\n" + hint);
+  EXPECT_EQ(WithSerialAccessHint("Communication error 2: No such file or directory", ENOENT),
+            "Communication error 2: No such file or directory");
 }
 
 TEST(BlockingSerialClosed, TransfersFailWithNotConnected) {

@@ -10,7 +10,7 @@
 
 #include "serial/PtyPair.h"
 #include "serial/SerialSeam.h"
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/SerialSystem.h"
 #include "support/ProcessLocale.h"
 #include "support/TempDir.h"
 #include "util/Cp1252.h"

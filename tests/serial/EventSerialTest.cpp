@@ -9,7 +9,7 @@
 
 #include "serial/PtyPair.h"
 #include "serial/SerialSeam.h"
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/SerialSystem.h"
 #include "support/TempDir.h"
 
 namespace pdvconf {

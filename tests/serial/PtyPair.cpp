@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "serial/blocking/Deadline.h"
+#include "serial/system/Deadline.h"
 
 namespace pdvconf::test {
 

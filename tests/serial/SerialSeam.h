@@ -7,7 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/SerialSystem.h"
 
 namespace pdvconf::test {
 

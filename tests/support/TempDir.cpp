@@ -28,8 +28,12 @@ std::filesystem::path TTempDir::Write(const std::string& name, const std::string
 }
 
 std::string TTempDir::Read(const std::string& name) const {
-  std::ifstream in(FPath / name, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + (FPath / name).string());
+  return ReadFileBytes(FPath / name);
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
   return {std::istreambuf_iterator<char>(in), {}};
 }
 

@@ -25,4 +25,7 @@ class TTempDir {
   std::filesystem::path FPath;
 };
 
+/// The whole content of a file; an error when it cannot be read.
+std::string ReadFileBytes(const std::filesystem::path& path);
+
 }  // namespace pdvconf::test

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,8 +16,9 @@
 #include <thread>
 
 #include "scale/Balanca.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "serial/device/Device.h"
+#include "support/OrdinaryUser.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolOptions.h"
 #include "tool/ScaleToolOutput.h"
@@ -71,8 +73,8 @@ class TLocaleScope {
 TEST(LerPeso, PrintsTheReadingForAPersonUnderABrazilianLocale) {
   TLocaleScope locale("pt_BR.UTF-8");
   if (!locale.Applied()) GTEST_SKIP() << "pt_BR.UTF-8 is not installed";
-  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1234.5, esEstavel));
-  const auto run = RunTool({"ler-peso", "--modelo", "toledo", "--porta", scale.PortaSerial()});
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1234.5, ssStable));
+  const auto run = RunTool({"ler-peso", "--modelo", "toledo", "--porta", scale.SerialPort()});
   EXPECT_EQ(run.Code, 0) << run.Err;
   EXPECT_EQ(run.Out,
             "Modelo:   Toledo\n"
@@ -85,30 +87,30 @@ TEST(LerPeso, PrintsOneJsonLineWhateverTheResult) {
   struct TCase {
     TBalancaModelo Modelo;
     const char* Nome;
-    TEstadoSimulado Estado;
+    TSimulatedState Estado;
     std::string Expected;
   } cases[] = {
-      {balToledo2180, "Toledo2180", esEstavel,
+      {balToledo2180, "Toledo2180", ssStable,
        R"({"modelo": "Toledo 2180", "peso": 12.5, "resposta": "P #96 0 0 0 1 2 5 ", "status": "Leitura OK !"})"},
-      {balDigitron, "DIGITRON", esInstavel,
+      {balDigitron, "DIGITRON", ssUnstable,
        R"({"modelo": "Digitron", "peso": -1, "resposta": "#2 I I I I I I #13 ", "status": "Peso Instavel! Tente Nova Leitura"})"},
-      {balMagna, "magna", esMudo,
+      {balMagna, "magna", ssSilent,
        R"({"modelo": "Magna", "peso": -9, "resposta": "P e s o   N #227 o   L i d o   ", "status": ""})"},
-      {balUrano, "Urano", esSobrepeso,
+      {balUrano, "Urano", ssOverweight,
        R"({"modelo": "Urano", "peso": 0, "resposta": "P E S O   L :   S S S S S   k g ", "status": "TimeOut! Coloque o produto sobre a Balança!"})"},
   };
   for (const auto& c : cases) {
-    TScaleSimulator scale(TScaleSimulator::Protocolo(c.Modelo, 12.5, c.Estado));
+    TScaleSimulator scale(TScaleSimulator::ForProtocol(c.Modelo, 12.5, c.Estado));
     const auto run = RunTool(
-        {"ler-peso", "--modelo", c.Nome, "--porta", scale.PortaSerial(), "--timeout", "300", "--json"});
+        {"ler-peso", "--modelo", c.Nome, "--porta", scale.SerialPort(), "--timeout", "300", "--json"});
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_EQ(run.Out, c.Expected + "\n") << c.Nome;
   }
 }
 
 TEST(LerPeso, ComponentFailuresExitWithOneAndTheirMessage) {
-  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1, esEstavel));
-  auto run = RunTool({"ler-peso", "--modelo", "Nenhuma", "--porta", scale.PortaSerial()});
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1, ssStable));
+  auto run = RunTool({"ler-peso", "--modelo", "Nenhuma", "--porta", scale.SerialPort()});
   EXPECT_EQ(run.Code, 1);
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "pdvconf-tool ler-peso: Função LePeso não implementada em: Não Definida\n");
@@ -117,9 +119,22 @@ TEST(LerPeso, ComponentFailuresExitWithOneAndTheirMessage) {
   EXPECT_EQ(run.Code, 1);
   EXPECT_NE(run.Err.find("Communication error"), std::string::npos) << run.Err;
 
-  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.PortaSerial(), "--baud", "49"});
+  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.SerialPort(), "--baud", "49"});
   EXPECT_EQ(run.Code, 1);
   EXPECT_NE(run.Err.find("Valor deve estar na faixa de 50 a 4000000."), std::string::npos) << run.Err;
+}
+
+// A line the user may not open keeps the port's own text, and then says what
+// is missing: membership of the group dialout.
+TEST(LerPeso, ALineTheUserMayNotOpenNamesTheGroupDialout) {
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1, ssStable));
+  ASSERT_EQ(::chmod(scale.SerialPort().c_str(), 0), 0);
+  const std::string err = test::AsOrdinaryUser([&] {
+    return RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.SerialPort()}).Err;
+  });
+  EXPECT_EQ(err,
+            "pdvconf-tool ler-peso: Communication error 13: Permission denied\n"
+            "Para usar a porta serial, o usuário precisa fazer parte do grupo dialout.\n");
 }
 
 TEST(LerPeso, UsageErrorsExitWithTwo) {
@@ -188,7 +203,7 @@ TEST(Monitorar, PrintsEachReadingAContinuousScaleSends) {
   std::atomic<bool> sending{true};
   std::thread sender([&] {
     while (sending) {
-      scale.Transmite(
+      scale.Transmit(
           "\x02"
           "01250\x03");
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
@@ -196,9 +211,9 @@ TEST(Monitorar, PrintsEachReadingAContinuousScaleSends) {
   });
   std::ostringstream out, err;
   std::atomic<bool> stop{false};
-  const int code = Monitorar(
-      {"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "50", "--leituras", "2"}, out,
-      err, stop);
+  const int code = MonitorCommand(
+      {"--modelo", "Toledo", "--porta", scale.SerialPort(), "--intervalo", "50", "--leituras", "2"}, out, err,
+      stop);
   sending = false;
   sender.join();
   EXPECT_EQ(code, 0) << err.str();
@@ -211,7 +226,7 @@ TEST(Monitorar, PrintsEachReadingAContinuousScaleSends) {
     EXPECT_EQ(line.substr(line.size() - 14), "  Leitura OK !") << line;
   }
   EXPECT_EQ(count, 2);
-  EXPECT_EQ(scale.Recebidos(), "");
+  EXPECT_EQ(scale.Received(), "");
 }
 
 TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
@@ -222,18 +237,18 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     stop = true;
   });
-  EXPECT_EQ(Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial()}, out, err, stop), 0);
+  EXPECT_EQ(MonitorCommand({"--modelo", "Toledo", "--porta", scale.SerialPort()}, out, err, stop), 0);
   stopper.join();
   EXPECT_EQ(out.str(), "");
 
   std::atomic<bool> never{false};
-  EXPECT_EQ(
-      Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--intervalo", "0"}, out, err, never),
-      2);
+  EXPECT_EQ(MonitorCommand({"--modelo", "Toledo", "--porta", scale.SerialPort(), "--intervalo", "0"}, out,
+                           err, never),
+            2);
   // Monitoring reads for a fixed time: a --timeout would be ignored, so it is refused.
   std::ostringstream usage;
-  EXPECT_EQ(Monitorar({"--modelo", "Toledo", "--porta", scale.PortaSerial(), "--timeout", "300"}, out, usage,
-                      never),
+  EXPECT_EQ(MonitorCommand({"--modelo", "Toledo", "--porta", scale.SerialPort(), "--timeout", "300"}, out,
+                           usage, never),
             2);
   EXPECT_NE(usage.str().find("opção desconhecida: --timeout"), std::string::npos) << usage.str();
   EXPECT_EQ(usage.str().find("  --timeout"), std::string::npos) << usage.str();
@@ -242,12 +257,12 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
   std::atomic<bool> sending{true};
   std::thread sender([&] {
     while (sending) {
-      scale.Transmite("x");
+      scale.Transmit("x");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   });
   std::ostringstream err2;
-  EXPECT_EQ(Monitorar({"--modelo", "Nenhuma", "--porta", scale.PortaSerial()}, out, err2, never), 1);
+  EXPECT_EQ(MonitorCommand({"--modelo", "Nenhuma", "--porta", scale.SerialPort()}, out, err2, never), 1);
   sending = false;
   sender.join();
   EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
@@ -293,6 +308,6 @@ TEST(SimularBalanca, UsageErrors) {
                                              {"--modelo", "Toledo", "--peso"},
                                              {"--velocidade"}}) {
     std::ostringstream out, err;
-    EXPECT_EQ(SimularBalanca(args, out, err, stop), 2) << (args.empty() ? "" : args.back());
+    EXPECT_EQ(SimulateScaleCommand(args, out, err, stop), 2) << (args.empty() ? "" : args.back());
   }
 }

@@ -1,13 +1,11 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <functional>
 
+#include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 #include "util/AtomicFile.h"
 #include "util/FileNames.h"
@@ -15,6 +13,7 @@
 #include "util/TextFile.h"
 
 using namespace pdvconf;
+using pdvconf::test::AsOrdinaryUser;
 using pdvconf::test::TTempDir;
 namespace fs = std::filesystem;
 
@@ -88,32 +87,6 @@ TEST(AtomicRewrite, AFailedWriteLeavesTheOldFileIntact) {
 }
 
 namespace {
-// Runs Body with the rights of an ordinary user and returns what it says. Root
-// may write in any folder, so as root Body runs in a child process that gives
-// those rights up (as the user "nobody").
-std::string AsOrdinaryUser(const std::function<std::string()>& Body) {
-  if (::geteuid() != 0) return Body();
-  int channel[2];
-  if (::pipe(channel) != 0) return "no pipe";
-  const pid_t child = ::fork();
-  if (child == 0) {
-    ::close(channel[0]);
-    std::string said = "cannot give up root";
-    if (::setgid(65534) == 0 && ::setuid(65534) == 0) said = Body();
-    (void)!::write(channel[1], said.data(), said.size());
-    ::_exit(0);
-  }
-  ::close(channel[1]);
-  std::string said;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
-    said.append(buffer, static_cast<std::size_t>(n));
-  ::close(channel[0]);
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  return said;
-}
-
 std::string Rewrite(const fs::path& path, const std::string& bytes) {
   try {
     WriteFileAtomically(path, bytes);

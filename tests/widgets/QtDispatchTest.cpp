@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "scale/Balanca.h"
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "serial/PtyPair.h"
 #include "serial/eventport/EventSerial.h"
 #include "util/MessageRecorder.h"
@@ -82,13 +82,13 @@ TEST(QtMessageTimer, MonitorsAContinuouslyTransmittingScaleThroughTheEventLoop) 
   TScaleSimulator scale([](char) { return std::string(); });  // never asked
   TBalanca balanca(nullptr, std::make_unique<TQtMessageTimer>());
   balanca.SetModelo(balToledo);
-  balanca.SetPorta(scale.PortaSerial());
+  balanca.SetPorta(scale.SerialPort());
   std::vector<double> pesos;
   balanca.SetOnLePeso([&](double Peso, const std::string&) { pesos.push_back(Peso); });
   balanca.SetIntervalo(20);
   balanca.SetMonitorarBalanca(true);
   balanca.Ativar();
-  scale.Transmite(TScaleSimulator::Resposta(balToledo, 2.345, esEstavel));
+  scale.Transmit(TScaleSimulator::Reply(balToledo, 2.345, ssStable));
   ASSERT_TRUE(LoopUntil([&] { return !pesos.empty(); }));
   EXPECT_DOUBLE_EQ(pesos.front(), 2.345);
   balanca.Desativar();

@@ -9,8 +9,10 @@
 #include <ostream>
 #include <thread>
 
-#include "serial/blocking/Deadline.h"
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/Deadline.h"
+#include "serial/system/LineErrors.h"
+#include "serial/system/SerialSystem.h"
+#include "util/AsciiCase.h"
 #include "util/SystemErrorText.h"
 
 namespace pdvconf {
@@ -19,11 +21,6 @@ namespace {
 
 std::string FormatCommunicationError(int Code, const std::string& Description) {
   return "Communication error " + std::to_string(Code) + ": " + Description;
-}
-
-std::string Upper(std::string Text) {
-  for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return Text;
 }
 
 // A decimal number with an optional sign, or Default when Text is anything else.
@@ -156,11 +153,7 @@ void TBlockingSerial::QueryLineErrors() {
   if (!Open() || !FCountersKept) return;
   TSerialLineCounters now;
   if (FSystem->GetLineCounters(FFd, now) != 0) return;
-  uint16_t flags = 0;
-  if (now.Frame != FLineCounters->Frame) flags |= KCeFrame;
-  if (now.Overrun != FLineCounters->Overrun) flags |= KCeOverrun;
-  if (now.BufferOverrun != FLineCounters->BufferOverrun) flags |= KCeRxOver;
-  if (now.Parity != FLineCounters->Parity) flags |= KCeRxParity;
+  const auto flags = static_cast<uint16_t>(LineErrorFlags(*FLineCounters, now));
   *FLineCounters = now;
   if (flags != 0) DecodeCommError(flags);
 }
@@ -232,7 +225,7 @@ void TBlockingSerial::ParsePortName(const std::string& Name) {
   std::string name = Name;
   // "\\.\COMn" is the long form of "COMn".
   if (name.rfind("\\\\.\\", 0) == 0) name = name.substr(4);
-  const std::string upper = Upper(name);
+  const std::string upper = UpperAscii(name);
   if (upper.rfind("COM", 0) == 0) FPortNumber = StrToIntDef(name.substr(3), 0) - 1;
   if (upper.rfind("/DEV/TTYS", 0) == 0) FPortNumber = StrToIntDef(name.substr(9), -2);
 }
@@ -374,7 +367,7 @@ void TBlockingSerial::Configure(int32_t Baud, int32_t DataBits, char Parity, int
   TSerialLineSettings& s = *FLineSettings;
   s.BaudRate = Baud > 0 ? static_cast<uint32_t>(Baud) : 0;
   s.DataBits = static_cast<uint8_t>(std::clamp(DataBits, 0, 255));
-  switch (std::toupper(static_cast<unsigned char>(Parity))) {
+  switch (UpperAscii(Parity)) {
     case 'N':
       s.Parity = 0;
       break;

@@ -14,6 +14,7 @@
 
 #include "serial/blocking/SerialErrors.h"
 #include "serial/blocking/SerialHelpers.h"
+#include "serial/system/LineErrors.h"
 
 namespace pdvconf {
 
@@ -46,12 +47,13 @@ class ESerialError : public std::runtime_error {
   std::string Description;
 };
 
-/// Line-error flags as DecodeCommError takes them.
-inline constexpr uint16_t KCeRxOver = 0x0001;
-inline constexpr uint16_t KCeOverrun = 0x0002;
-inline constexpr uint16_t KCeRxParity = 0x0004;
-inline constexpr uint16_t KCeFrame = 0x0008;
-inline constexpr uint16_t KCeBreak = 0x0010;
+/// Line-error flags as DecodeCommError takes them (those of the line are
+/// the bits of LineErrorFlags).
+inline constexpr uint16_t KCeRxOver = KLineRxOver;
+inline constexpr uint16_t KCeOverrun = KLineOverrun;
+inline constexpr uint16_t KCeRxParity = KLineParity;
+inline constexpr uint16_t KCeFrame = KLineFrame;
+inline constexpr uint16_t KCeBreak = KLineBreak;
 inline constexpr uint16_t KCeTxFull = 0x0100;
 
 /// Event bits of WaitCommEvents.

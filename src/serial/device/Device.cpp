@@ -9,17 +9,13 @@
 #include <system_error>
 #include <thread>
 
+#include "util/AsciiCase.h"
 #include "util/Cp1252.h"
 #include "util/SystemErrorText.h"
 
 namespace pdvconf {
 
 namespace {
-
-std::string Upper(std::string Text) {
-  for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return Text;
-}
 
 bool StartsWith(const std::string& Text, const std::string& Prefix) {
   return Text.rfind(Prefix, 0) == 0;
@@ -186,7 +182,7 @@ void TDevice::SetPorta(const std::string& Value) {
   if (Value == FPorta) return;
   if (FActive)
     throw std::runtime_error(std::string("Não é possível mudar a Porta com o Dispositivo Ativo"_cp));
-  const std::string upper = Upper(Value);
+  const std::string upper = UpperAscii(Value);
   FPorta = (StartsWith(upper, "LPT") || StartsWith(upper, "COM")) ? upper : Value;
 }
 
@@ -217,11 +213,11 @@ bool TDevice::IsSerialPort() const {
 }
 
 bool TDevice::IsTextFile() const {
-  return FPorta.size() >= 4 && Upper(FPorta.substr(FPorta.size() - 4)) == ".TXT";
+  return FPorta.size() >= 4 && UpperAscii(FPorta.substr(FPorta.size() - 4)) == ".TXT";
 }
 
 std::string TDevice::FilePath() const {
-  const std::string upper = Upper(FPorta);
+  const std::string upper = UpperAscii(FPorta);
   if (StartsWith(upper, "LPT") && upper.size() > 3 &&
       upper.find_first_not_of("0123456789", 3) == std::string::npos && upper.size() < 12) {
     const long number = std::stol(upper.substr(3));

@@ -8,9 +8,11 @@
 #include <cstring>
 #include <iostream>
 
-#include "serial/blocking/Deadline.h"
-#include "serial/blocking/SerialSystem.h"
 #include "serial/eventport/EventSerialThread.h"
+#include "serial/system/Deadline.h"
+#include "serial/system/LineErrors.h"
+#include "serial/system/PortNames.h"
+#include "serial/system/SerialSystem.h"
 
 namespace pdvconf {
 
@@ -32,25 +34,6 @@ bool NoModemLines(int Errno) {
   return Errno == ENOTTY || Errno == EINVAL;
 }
 
-// Line-error flags from changes of the kernel's counters.
-uint32_t FlagsFromCounters(const TSerialLineCounters& Now, const uint32_t (&Base)[5]) {
-  uint32_t flags = 0;
-  if (Now.Frame != Base[0]) flags |= 0x0008;
-  if (Now.Overrun != Base[1]) flags |= 0x0002;
-  if (Now.Parity != Base[2]) flags |= 0x0004;
-  if (Now.Break != Base[3]) flags |= 0x0010;
-  if (Now.BufferOverrun != Base[4]) flags |= 0x0001;
-  return flags;
-}
-
-void StoreCounters(const TSerialLineCounters& Now, uint32_t (&Base)[5]) {
-  Base[0] = Now.Frame;
-  Base[1] = Now.Overrun;
-  Base[2] = Now.Parity;
-  Base[3] = Now.Break;
-  Base[4] = Now.BufferOverrun;
-}
-
 constexpr TSerialEvent KDeliveryOrder[] = {evError, evRxChar, evTxEmpty, evBreak, evRing,
                                            evCTS,   evDSR,    evRxFlag,  evRLSD,  evRx80Full};
 
@@ -59,7 +42,9 @@ constexpr TSerialEvent KDeliveryOrder[] = {evError, evRxChar, evTxEmpty, evBreak
 TCustomEventSerial::TCustomEventSerial() : TCustomEventSerial(DefaultSerialSystem()) {}
 
 TCustomEventSerial::TCustomEventSerial(std::shared_ptr<ISerialSystem> System)
-    : FSystem(std::move(System)), FDispatcher(DefaultEventDispatcher()) {}
+    : FSystem(std::move(System)),
+      FDispatcher(DefaultEventDispatcher()),
+      FCounterBase(std::make_unique<TSerialLineCounters>()) {}
 
 TCustomEventSerial::~TCustomEventSerial() {
   try {
@@ -159,9 +144,8 @@ void TCustomEventSerial::OpenHandle() {
   {
     std::lock_guard lock(FErrorMutex);
     FPendingErrorFlags = 0;
-    TSerialLineCounters now;
-    FCountersKept = FSystem->GetLineCounters(FFd, now) == 0;
-    StoreCounters(now, FCounterBase);
+    *FCounterBase = TSerialLineCounters{};
+    FCountersKept = FSystem->GetLineCounters(FFd, *FCounterBase) == 0;
   }
 }
 
@@ -310,8 +294,8 @@ uint32_t TCustomEventSerial::TakeNewErrorFlags() {
   if (!FCountersKept || !HandleValid()) return 0;
   TSerialLineCounters now;
   if (FSystem->GetLineCounters(FFd, now) != 0) return 0;
-  const uint32_t flags = FlagsFromCounters(now, FCounterBase);
-  StoreCounters(now, FCounterBase);
+  const uint32_t flags = LineErrorFlags(*FCounterBase, now);
+  *FCounterBase = now;
   FPendingErrorFlags |= flags;
   return flags;
 }

@@ -20,6 +20,7 @@
 namespace pdvconf {
 
 class ISerialSystem;
+struct TSerialLineCounters;
 class TEventSerialThread;
 struct TEventDelivery;
 
@@ -214,7 +215,7 @@ class TCustomEventSerial {
   // base, hence the lock.
   std::mutex FErrorMutex;
   uint32_t FPendingErrorFlags = 0;
-  uint32_t FCounterBase[5] = {};
+  std::unique_ptr<TSerialLineCounters> FCounterBase;  // the counters at the last look
   bool FCountersKept = false;
   // Bytes handed out by ReadBytes since the port opened: with the queue
   // length it tells the event thread how many bytes have ever arrived.

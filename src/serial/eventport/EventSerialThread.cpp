@@ -8,8 +8,8 @@
 #include <chrono>
 #include <system_error>
 
-#include "serial/blocking/SerialSystem.h"
 #include "serial/eventport/EventSerial.h"
+#include "serial/system/SerialSystem.h"
 #include "util/SystemErrorText.h"
 
 namespace pdvconf {

@@ -1,4 +1,5 @@
 #include "serial/eventport/EventSerialTypes.h"
+#include "util/AsciiCase.h"
 
 #include <array>
 #include <cctype>
@@ -24,18 +25,10 @@ constexpr std::array<std::string_view, 3> KDTRTexts = {"Disable", "Enable", "Han
 constexpr std::array<std::string_view, 4> KRTSTexts = {"Disable", "Enable", "Handshake", "Toggle"};
 constexpr std::array<std::string_view, 4> KFlowTexts = {"Hardware", "Software", "None", "Custom"};
 
-bool SameText(std::string_view A, std::string_view B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(A[i])) != std::toupper(static_cast<unsigned char>(B[i])))
-      return false;
-  return true;
-}
-
 template <typename E, std::size_t N>
 E Parse(const std::array<std::string_view, N>& Texts, const std::string& Text, E Fallback) {
   for (std::size_t i = 0; i < N; ++i)
-    if (SameText(Texts[i], Text)) return static_cast<E>(i);
+    if (SameTextAscii(Texts[i], Text)) return static_cast<E>(i);
   return Fallback;
 }
 
@@ -129,7 +122,7 @@ std::string BoolToStr(bool Value) {
 }
 
 bool StrToBool(const std::string& Text) {
-  return SameText(Text, "YES");
+  return SameTextAscii(Text, "YES");
 }
 
 std::string CharToStr(uint8_t Value) {

@@ -5,29 +5,11 @@
 #include <system_error>
 
 #include "serial/eventport/IniFile.h"
+#include "util/AsciiCase.h"
 #include "util/SystemErrorText.h"
+#include "util/Util.h"
 
 namespace pdvconf {
-
-namespace {
-
-bool SameText(const std::string& A, const std::string& B) {
-  if (A.size() != B.size()) return false;
-  for (std::size_t i = 0; i < A.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(A[i])) != std::toupper(static_cast<unsigned char>(B[i])))
-      return false;
-  return true;
-}
-
-std::string Trim(const std::string& Text) {
-  std::size_t first = 0;
-  std::size_t last = Text.size();
-  while (first < last && static_cast<unsigned char>(Text[first]) <= 32) ++first;
-  while (last > first && static_cast<unsigned char>(Text[last - 1]) <= 32) --last;
-  return Text.substr(first, last - first);
-}
-
-}  // namespace
 
 TIniFile::TIniFile(std::filesystem::path Path) : FPath(std::move(Path)) {
   Load();
@@ -78,7 +60,7 @@ void TIniFile::Save() const {
 
 const TIniFile::TSection* TIniFile::Find(const std::string& Section) const {
   for (const TSection& section : FSections)
-    if (SameText(section.Name, Section)) return &section;
+    if (SameTextAscii(section.Name, Section)) return &section;
   return nullptr;
 }
 
@@ -89,7 +71,7 @@ TIniFile::TSection* TIniFile::Find(const std::string& Section) {
 std::optional<std::string> TIniFile::ReadString(const std::string& Section, const std::string& Key) const {
   if (const TSection* section = Find(Section)) {
     for (const TEntry& entry : section->Entries)
-      if (SameText(entry.Key, Key)) return entry.Value;
+      if (SameTextAscii(entry.Key, Key)) return entry.Value;
   }
   return std::nullopt;
 }
@@ -102,7 +84,7 @@ void TIniFile::WriteString(const std::string& Section, const std::string& Key, c
   }
   bool found = false;
   for (TEntry& entry : section->Entries) {
-    if (SameText(entry.Key, Key)) {
+    if (SameTextAscii(entry.Key, Key)) {
       entry.Value = Value;
       found = true;
       break;

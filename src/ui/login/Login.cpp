@@ -8,6 +8,7 @@
 #include "ui/login/UpperCaseValidator.h"
 #include "ui_Login.h"
 #include "util/AccessCode.h"
+#include "util/AsciiCase.h"
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/Util.h"
@@ -43,12 +44,6 @@ bool IsEnterKey(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
   return key == Qt::Key_Return || key == Qt::Key_Enter;
-}
-
-std::string UpperAscii(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 }  // namespace

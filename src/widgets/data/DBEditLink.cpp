@@ -16,6 +16,7 @@ TDBEditLink::TDBEditLink(QLineEdit& edit, TDataSet& dataSet, std::string fieldNa
       FMessages(messages),
       FSubscription(dataSet.Subscribe(*this)) {
   connect(&edit, &QLineEdit::textEdited, this, &TDBEditLink::UserTyped);
+  connect(&edit, &QLineEdit::editingFinished, this, &TDBEditLink::EditingFinished);
   Refresh();
 }
 
@@ -39,11 +40,26 @@ void TDBEditLink::UserTyped(const QString& text) {
   RunGuarded(FMessages, [&] {
     TDataSet& dataSet = *FDataSet;
     dataSet.Edit();
-    dataSet.FieldByName(FFieldName).SetAsString(QStringToCp1252(text));
+    TField& field = dataSet.FieldByName(FFieldName);
+    try {
+      field.SetAsString(QStringToCp1252(text));
+      FPending = false;
+    } catch (const EDatabaseError&) {
+      if (field.DataType() == TFieldType::ftString || field.DataType() == TFieldType::ftMemo) throw;
+      FPending = true;  // checked when the user leaves the edit
+    }
     stored = true;
   });
   FTyping = false;
   if (!stored) Refresh();
+}
+
+void TDBEditLink::EditingFinished() {
+  if (!FPending || !FDataSet || !FEdit) return;
+  FPending = false;
+  RunGuarded(FMessages,
+             [&] { FDataSet->FieldByName(FFieldName).SetAsString(QStringToCp1252(FEdit->text())); });
+  Refresh();
 }
 
 void TDBEditLink::DataSetDestroyed(TDataSet&) {

@@ -3,7 +3,10 @@
 // field as the current row changes; typing puts the dataset into edit mode
 // and sets the field, and the row is posted when code posts it or the
 // current row moves. When the dataset refuses (no row can begin, an edit
-// error), the edit goes back to what the row holds.
+// error), the edit goes back to what the row holds. A date or number typed
+// half-way ("13/0") is no value yet: it stays in the edit as typed and is
+// checked when the user leaves the edit, where an invalid one is reported and
+// the edit goes back to what the row holds.
 
 #include <QObject>
 #include <QPointer>
@@ -32,12 +35,22 @@ class TDBEditLink : public QObject, private IDataSetObserver {
 
  private:
   void UserTyped(const QString& text);
+  void EditingFinished();
+  void Restart() {
+    FPending = false;
+    Refresh();
+  }
 
-  void DataSetReset(TDataSet&) override { Refresh(); }
-  void StateChanged(TDataSet&) override { Refresh(); }
-  void RecordChanged(TDataSet&) override { Refresh(); }
-  void RowUpdated(TDataSet&, int) override { Refresh(); }
-  void FieldChanged(TDataSet&, int) override { Refresh(); }
+  void DataSetReset(TDataSet&) override { Restart(); }
+  void StateChanged(TDataSet&) override { Restart(); }
+  void RecordChanged(TDataSet&) override { Restart(); }
+  // Another field of the row changed: a text being typed here stays.
+  void RowUpdated(TDataSet&, int) override {
+    if (!FPending) Refresh();
+  }
+  void FieldChanged(TDataSet&, int) override {
+    if (!FPending) Refresh();
+  }
   void DataSetDestroyed(TDataSet&) override;
 
   QPointer<QLineEdit> FEdit;
@@ -45,6 +58,7 @@ class TDBEditLink : public QObject, private IDataSetObserver {
   std::string FFieldName;
   IMessageBox& FMessages;
   bool FTyping = false;
+  bool FPending = false;  // the edit holds a typed text that is no value yet
   TDataSetSubscription FSubscription;
 };
 

@@ -18,6 +18,13 @@
 namespace pdvconf {
 namespace {
 
+TRegionalSettings Separators(char decimal, char thousands) {
+  TRegionalSettings settings;
+  settings.DecimalSeparator = decimal;
+  settings.ThousandSeparator = thousands;
+  return settings;
+}
+
 TEST(FormatPicture, PicturesUnderBothSeparators) {
   struct TCase {
     double Value;
@@ -41,8 +48,8 @@ TEST(FormatPicture, PicturesUnderBothSeparators) {
       {1e20, "#,##0.", "100.000.000.000.000.000.000", "100,000,000,000,000,000,000"},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(FormatPicture(c.Value, c.Picture, {',', '.'}), c.Comma) << c.Value << " " << c.Picture;
-    EXPECT_EQ(FormatPicture(c.Value, c.Picture, {'.', ','}), c.Point) << c.Value << " " << c.Picture;
+    EXPECT_EQ(FormatPicture(c.Value, c.Picture, Separators(',', '.')), c.Comma) << c.Value << " " << c.Picture;
+    EXPECT_EQ(FormatPicture(c.Value, c.Picture, Separators('.', ',')), c.Point) << c.Value << " " << c.Picture;
   }
   EXPECT_EQ(FormatPicture(std::numeric_limits<double>::quiet_NaN(), "##0.00", {}), "NAN");
 }

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "scale/ScaleSimulator.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "scale/TextoVisivel.h"
 #include "scale/test/ChecaBalancaFixture.h"
 #include "serial/PtyPair.h"
@@ -51,9 +51,9 @@ class ChecaBalancaModelTest : public ChecaBalancaTest,
 TEST_P(ChecaBalancaModelTest, AReadingShowsReplyWeightFieldAndStatus) {
   const auto [index, decimal] = GetParam();
   const auto modelo = static_cast<TBalancaModelo>(index);
-  TScaleSimulator scale(TScaleSimulator::Protocolo(modelo, 1234.5, esEstavel));
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(modelo, 1234.5, ssStable));
   UseDatabase(KComponentParams + ParamRow("1.12", "1000"));
-  Open(Panel(index, scale.PortaSerial()), decimal);
+  Open(Panel(index, scale.SerialPort()), decimal);
   ASSERT_TRUE(FMessages.Messages.empty()) << FMessages.Messages.front().Text;
   ASSERT_TRUE(FWindow->Balanca1.Ativo());
 
@@ -113,7 +113,7 @@ TEST_F(ChecaBalancaTest, TheFieldTemplateCutsTheNumberOutOfTheVisibleReply) {
     TScaleSimulator scale(Answers(c.Reply));
     UseDatabase(ParamRow("2.99", "20") + ParamRow("1.03", c.Template) + ParamRow("1.04", c.Decimais) +
                 ParamRow("1.045", c.DecimaisValor) + ParamRow("1.12", "150"));
-    Open(Panel(balToledo, scale.PortaSerial()), c.Decimal);
+    Open(Panel(balToledo, scale.SerialPort()), c.Decimal);
     PressRead();
     EXPECT_EQ(Text(Form().Memo2), c.Memo2);
     EXPECT_EQ(Text(Form().Memo1), TextoVisivel(c.Reply));
@@ -123,11 +123,11 @@ TEST_F(ChecaBalancaTest, TheFieldTemplateCutsTheNumberOutOfTheVisibleReply) {
 }
 
 TEST_F(ChecaBalancaTest, WeightPictureFollowsTheWeightDecimals) {
-  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1.5, esEstavel));
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1.5, ssStable));
   for (const auto& [decimais, expected] :
        {std::pair<std::string, std::string>{"3", "1,500"}, {"0", "2"}, {"1", "1,5"}}) {
     UseDatabase(ParamRow("2.99", "0") + ParamRow("1.04", decimais) + ParamRow("1.045", "0"));
-    Open(Panel(balToledo, scale.PortaSerial()));
+    Open(Panel(balToledo, scale.SerialPort()));
     PressRead();
     EXPECT_EQ(Text(Form().Memo3), expected) << decimais;
     FWindow.reset();
@@ -136,26 +136,26 @@ TEST_F(ChecaBalancaTest, WeightPictureFollowsTheWeightDecimals) {
 
 TEST_F(ChecaBalancaTest, TheStatusFollowsTheReadingAndACodeOfMinusNineKeepsIt) {
   struct TCase {
-    TEstadoSimulado Estado;
+    TSimulatedState Estado;
     const char* Status;
   };
   UseDatabase(KComponentParams + ParamRow("1.12", "300"));
   const TCase cases[] = {
-      {esInstavel, "Peso Instavel! Tente Nova Leitura"},
-      {esNegativo, "Peso Negativo!"},
-      {esSobrepeso, "Sobrepeso !"},
+      {ssUnstable, "Peso Instavel! Tente Nova Leitura"},
+      {ssNegative, "Peso Negativo!"},
+      {ssOverweight, "Sobrepeso !"},
   };
   for (const TCase& c : cases) {
-    TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1.5, c.Estado));
-    Open(Panel(balToledo, scale.PortaSerial()));
+    TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1.5, c.Estado));
+    Open(Panel(balToledo, scale.SerialPort()));
     PressRead();
     EXPECT_EQ(Status(), c.Status);
     EXPECT_EQ(Text(Form().Memo3), "0,000") << "no weight";
     FWindow.reset();
   }
   // A mute scale: the reading times out with -9 and the status stays.
-  TScaleSimulator mute(TScaleSimulator::Protocolo(balToledo, 1.5, esMudo));
-  Open(Panel(balToledo, mute.PortaSerial()));
+  TScaleSimulator mute(TScaleSimulator::ForProtocol(balToledo, 1.5, ssSilent));
+  Open(Panel(balToledo, mute.SerialPort()));
   Form().status->setText("anterior");
   PressRead();
   EXPECT_EQ(Status(), "anterior");
@@ -170,17 +170,17 @@ TEST_F(ChecaBalancaTest, ControlCharactersOfTheReplyAreShownAsCodes) {
                           "01\r\x00\xff\"",
                           7)));
   UseDatabase(KComponentParams + ParamRow("1.12", "150"));
-  Open(Panel(balToledo, scale.PortaSerial()));
+  Open(Panel(balToledo, scale.SerialPort()));
   PressRead();
   EXPECT_EQ(Text(Form().Memo1), "#2 0 1 #13 #0 #255 #34 ");
 }
 
 TEST_F(ChecaBalancaTest, TheReadingTimeOutIsParameterOneTwelveOrTwoSeconds) {
-  TScaleSimulator mute(TScaleSimulator::Protocolo(balToledo, 1.5, esMudo));
+  TScaleSimulator mute(TScaleSimulator::ForProtocol(balToledo, 1.5, ssSilent));
   for (const auto& [valor, minMs, maxMs] :
        {std::tuple<std::string, int, int>{"250", 200, 1200}, {"abc", 1900, 3500}}) {
     UseDatabase(KComponentParams + ParamRow("1.12", valor));
-    Open(Panel(balToledo, mute.PortaSerial()));
+    Open(Panel(balToledo, mute.SerialPort()));
     QElapsedTimer clock;
     clock.start();
     PressRead();
@@ -193,10 +193,10 @@ TEST_F(ChecaBalancaTest, TheReadingTimeOutIsParameterOneTwelveOrTwoSeconds) {
 // ---- Failures of the preparation --------------------------------------------------------------
 
 TEST_F(ChecaBalancaTest, AValueThatIsNoNumberStopsThePreparationAtItsStep) {
-  TScaleSimulator scale(TScaleSimulator::Protocolo(balToledo, 1.5, esEstavel));
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1.5, ssStable));
   {
     UseDatabase(ParamRow("1.04", "3") + ParamRow("1.045", "2"));  // no "2.99"
-    Open(Panel(balToledo, scale.PortaSerial()));
+    Open(Panel(balToledo, scale.SerialPort()));
     EXPECT_EQ(FMessages.Texts(),
               std::vector<std::string>{std::string("'' não é um valor inteiro válido"_cp)});
     EXPECT_FALSE(FWindow->Balanca1.Ativo()) << "the port stays closed";
@@ -205,7 +205,7 @@ TEST_F(ChecaBalancaTest, AValueThatIsNoNumberStopsThePreparationAtItsStep) {
   }
   {
     UseDatabase(ParamRow("2.99", "20") + ParamRow("1.04", "x") + ParamRow("1.045", "2"));
-    Open(Panel(balToledo, scale.PortaSerial()));
+    Open(Panel(balToledo, scale.SerialPort()));
     EXPECT_EQ(FMessages.Texts(),
               std::vector<std::string>{std::string("'x' não é um valor inteiro válido"_cp)});
     EXPECT_TRUE(FWindow->Balanca1.Ativo()) << "the port opened before";
@@ -218,7 +218,7 @@ TEST_F(ChecaBalancaTest, AValueThatIsNoNumberStopsThePreparationAtItsStep) {
   }
   {
     UseDatabase(KComponentParams);
-    TScalePanelSettings panel = Panel(balToledo, scale.PortaSerial());
+    TScalePanelSettings panel = Panel(balToledo, scale.SerialPort());
     panel.BaudText = std::string("rápido"_cp);
     Open(panel);
     EXPECT_EQ(FMessages.Texts(),
@@ -255,9 +255,9 @@ TEST_F(ChecaBalancaTest, TheModelNenhumaCannotRead) {
 }
 
 TEST_F(ChecaBalancaTest, AnUnpluggedScaleFailsTheNextReadingAndTheWindowClosesCleanly) {
-  auto scale = std::make_unique<TScaleSimulator>(TScaleSimulator::Protocolo(balToledo, 1.5, esEstavel));
+  auto scale = std::make_unique<TScaleSimulator>(TScaleSimulator::ForProtocol(balToledo, 1.5, ssStable));
   UseDatabase(KComponentParams + ParamRow("1.12", "300"));
-  Open(Panel(balToledo, scale->PortaSerial()));
+  Open(Panel(balToledo, scale->SerialPort()));
   PressRead();
   ASSERT_EQ(Status(), "Leitura OK !");
   scale.reset();  // the far end goes away

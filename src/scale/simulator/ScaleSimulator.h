@@ -1,6 +1,6 @@
 #pragma once
 // A scale at the far end of a pseudo-terminal: the program (or a test) opens
-// PortaSerial() as its serial port, and every byte it sends is handed to a
+// SerialPort() as its serial port, and every byte it sends is handed to a
 // responder whose answer goes back over the line at once. Lets the scale
 // reading be tried, tested and measured without a scale.
 
@@ -16,12 +16,12 @@
 namespace pdvconf {
 
 /// What a simulated scale shows.
-enum TEstadoSimulado : std::uint8_t { esEstavel, esInstavel, esNegativo, esSobrepeso, esMudo };
+enum TSimulatedState : std::uint8_t { ssStable, ssUnstable, ssNegative, ssOverweight, ssSilent };
 
 class TScaleSimulator {
  public:
   /// The bytes answered to one received byte; empty for silence.
-  using TResponder = std::function<std::string(char Recebido)>;
+  using TResponder = std::function<std::string(char Received)>;
 
   /// Opens the pseudo-terminal and starts answering; raises when the system
   /// has no pseudo-terminal to give.
@@ -32,31 +32,31 @@ class TScaleSimulator {
   TScaleSimulator& operator=(const TScaleSimulator&) = delete;
 
   /// The serial end, such as /dev/pts/3.
-  const std::string& PortaSerial() const { return FPortaSerial; }
+  const std::string& SerialPort() const { return FSerialPort; }
   /// Sends bytes unasked, as a continuously transmitting scale does.
-  void Transmite(const std::string& Bytes);
+  void Transmit(const std::string& Bytes);
   /// Bytes received so far.
-  std::string Recebidos() const;
+  std::string Received() const;
 
-  /// A responder that answers each request of Modelo's protocol (ENQ, or "P"
-  /// for Magna) with Peso kilograms in the given state. Where a protocol has
+  /// A responder that answers each request of Model's protocol (ENQ, or "P"
+  /// for Magna) with Weight kilograms in the given state. Where a protocol has
   /// no way to say a state, the scale answers without a usable weight.
-  static TResponder Protocolo(TBalancaModelo Modelo, double Peso, TEstadoSimulado Estado);
-  /// The reply of Modelo's protocol to one request.
-  static std::string Resposta(TBalancaModelo Modelo, double Peso, TEstadoSimulado Estado);
+  static TResponder ForProtocol(TBalancaModelo Model, double Weight, TSimulatedState State);
+  /// The reply of Model's protocol to one request.
+  static std::string Reply(TBalancaModelo Model, double Weight, TSimulatedState State);
 
  private:
-  void Atende();
-  void Escreve(const std::string& Bytes);
+  void Serve();
+  void WriteToLine(const std::string& Bytes);
 
   TResponder FResponder;
-  int FMestre = -1;
-  int FEscravo = -1;  // kept open so the line never hangs up between users
-  int FParada[2] = {-1, -1};
-  std::string FPortaSerial;
-  mutable std::mutex FTrava;
-  std::string FRecebidos;
-  std::thread FAtendente;
+  int FMaster = -1;
+  int FSlave = -1;  // kept open so the line never hangs up between users
+  int FStop[2] = {-1, -1};
+  std::string FSerialPort;
+  mutable std::mutex FLock;
+  std::string FReceived;
+  std::thread FServer;
 };
 
 }  // namespace pdvconf

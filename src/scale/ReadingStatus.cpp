@@ -1,4 +1,4 @@
-#include "scale/StatusLeitura.h"
+#include "scale/ReadingStatus.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 
 namespace pdvconf {
 
-std::optional<std::string> TextoStatusLeitura(double Peso, double PesoLido) {
+std::optional<std::string> ReadingStatusText(double Peso, double PesoLido) {
   if (Peso > 0) return std::string("Leitura OK !");
   // Compared as doubles: a wild value must not overflow an integer cast.
   const double code = std::trunc(PesoLido);

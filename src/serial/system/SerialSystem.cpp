@@ -3,7 +3,7 @@
 // with BOTHER; glibc's <termios.h> clashes with that header and is therefore
 // never included here.
 
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/SerialSystem.h"
 
 #include <asm/termbits.h>
 #include <fcntl.h>

@@ -8,22 +8,22 @@
 
 namespace pdvconf {
 
-class IRelogioBalanca {
+class IScaleClock {
  public:
-  virtual ~IRelogioBalanca() = default;
+  virtual ~IScaleClock() = default;
   /// Milliseconds of a monotonic clock.
-  virtual std::int64_t AgoraMs() = 0;
+  virtual std::int64_t NowMs() = 0;
   /// Sleeps Ms milliseconds (nothing for 0 or less).
-  virtual void EsperaMs(int Ms) = 0;
+  virtual void SleepMs(int Ms) = 0;
 };
 
 /// The monotonic system clock and a real sleep.
-class TRelogioSistema final : public IRelogioBalanca {
+class TSystemScaleClock final : public IScaleClock {
  public:
-  std::int64_t AgoraMs() override;
-  void EsperaMs(int Ms) override;
+  std::int64_t NowMs() override;
+  void SleepMs(int Ms) override;
   /// The one instance that components use unless told otherwise.
-  static TRelogioSistema& Instancia();
+  static TSystemScaleClock& Instance();
 };
 
 }  // namespace pdvconf

@@ -1,21 +1,21 @@
-#include "scale/Relogio.h"
+#include "scale/ScaleClock.h"
 
 #include <chrono>
 #include <thread>
 
 namespace pdvconf {
 
-std::int64_t TRelogioSistema::AgoraMs() {
+std::int64_t TSystemScaleClock::NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void TRelogioSistema::EsperaMs(int Ms) {
+void TSystemScaleClock::SleepMs(int Ms) {
   if (Ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
 }
 
-TRelogioSistema& TRelogioSistema::Instancia() {
-  static TRelogioSistema clock;
+TSystemScaleClock& TSystemScaleClock::Instance() {
+  static TSystemScaleClock clock;
   return clock;
 }
 

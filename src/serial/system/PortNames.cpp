@@ -1,23 +1,15 @@
 #include <cctype>
 #include <string>
 
-#include "serial/blocking/SerialSystem.h"
+#include "serial/system/PortNames.h"
+#include "util/AsciiCase.h"
 
 namespace pdvconf {
-
-namespace {
-
-std::string Upper(std::string Text) {
-  for (char& c : Text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return Text;
-}
-
-}  // namespace
 
 std::string SerialDevicePath(const std::string& Name) {
   std::string rest = Name;
   if (rest.rfind("\\\\.\\", 0) == 0) rest = rest.substr(4);
-  const std::string upper = Upper(rest);
+  const std::string upper = UpperAscii(rest);
   if (upper.rfind("COM", 0) == 0 && upper.size() > 3) {
     const std::string digits = upper.substr(3);
     if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 9) {

@@ -1,6 +1,6 @@
 #pragma once
 // The narrow interface under the serial layers: every termios and tty ioctl
-// call goes through it, and only SerialSystem.cpp talks to the kernel. Tests
+// call goes through it, and only this library talks to the kernel. Tests
 // derive from TLinuxSerialSystem to show what a pseudo-terminal cannot: modem
 // lines and line errors.
 
@@ -130,9 +130,5 @@ class TLinuxSerialSystem : public ISerialSystem {
 
 /// The instance shared by every port that was not given another one.
 std::shared_ptr<ISerialSystem> DefaultSerialSystem();
-
-/// Maps a port name to the device node: "COMn" and "\\.\COMn" give
-/// /dev/ttyS(n-1); other names stay as they are.
-std::string SerialDevicePath(const std::string& Name);
 
 }  // namespace pdvconf

@@ -70,7 +70,7 @@ TStationFields RoundFields(int round) {
   fields.Porta = "COM" + std::to_string(round % 100 + 1);
   fields.Modelo = KModels[round % 14];
   fields.Vias = std::to_string(round % 5 + 1) + " vias";
-  fields.Modulo = round % 3 == 0 ? moPostoCombustivel : moVarejo;
+  fields.Module = round % 3 == 0 ? bmFuelStation : bmRetail;
   fields.NroSerie = "BE050975610000012345";
   fields.NroOrdem = "0001";
   fields.NroECF = "001";
@@ -79,9 +79,9 @@ TStationFields RoundFields(int round) {
 }
 
 std::string FieldsLine(const TStationFields& f) {
-  return "campos: " +
-         Cp1252ToUtf8(f.Serie + "|" + f.Porta + "|" + f.Modelo + "|" + f.Vias + "|" + ModuloCode(f.Modulo) +
-                      "|" + f.NroSerie + "|" + f.NroOrdem + "|" + f.NroECF + "|" + f.ModuloTEF);
+  return "campos: " + Cp1252ToUtf8(f.Serie + "|" + f.Porta + "|" + f.Modelo + "|" + f.Vias + "|" +
+                                   BusinessModuleCode(f.Module) + "|" + f.NroSerie + "|" + f.NroOrdem + "|" +
+                                   f.NroECF + "|" + f.ModuloTEF);
 }
 
 class TDriver {

@@ -13,6 +13,10 @@ function(pdvconf_apply_settings target)
     target_compile_options(${target} PRIVATE -fsanitize=${_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_link_options(${target} PRIVATE -fsanitize=${_san})
   endif()
+  if(PDVCONF_FUZZ)
+    # Coverage for libFuzzer; the harnesses themselves link its driver.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # A core library: no Qt. Its folder is recorded so that the build-time scan
@@ -53,6 +57,15 @@ function(pdvconf_test name)
   set(_env "PDVCONF_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if("address" IN_LIST PDVCONF_SANITIZE)
     list(APPEND _env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt")
+  endif()
+  if("thread" IN_LIST PDVCONF_SANITIZE)
+    # The windows' tests run the embedded database, whose deep lock nesting
+    # overflows the checker's deadlock detector; races are still checked.
+    set(_tsan "suppressions=${PROJECT_SOURCE_DIR}/tests/tsan-suppressions.txt")
+    if("qt" IN_LIST ARG_LABELS)
+      string(APPEND _tsan ":detect_deadlocks=0")
+    endif()
+    list(APPEND _env "TSAN_OPTIONS=${_tsan}")
   endif()
   if("qt" IN_LIST ARG_LABELS)
     list(APPEND _env "QT_QPA_PLATFORM=offscreen")

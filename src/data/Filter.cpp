@@ -67,7 +67,17 @@ class TParser {
   std::unique_ptr<TNode> ParseOr() { return Join(TNode::nkOr, ParseAnd(), &TParser::ParseAnd, "OR"); }
   std::unique_ptr<TNode> ParseAnd() { return Join(TNode::nkAnd, ParseUnary(), &TParser::ParseUnary, "AND"); }
 
+  // Every "(" and NOT nests one level of the parser, the tree and its
+  // evaluation: a text nested deeper than any filter needs is refused before
+  // it can exhaust the stack.
   std::unique_ptr<TNode> ParseUnary() {
+    if (++FDepth > KMaxDepth) Fail("expressão aninhada demais");
+    auto node = ParseNested();
+    --FDepth;
+    return node;
+  }
+
+  std::unique_ptr<TNode> ParseNested() {
     if (Keyword("NOT")) {
       auto node = std::make_unique<TNode>(TNode{TNode::nkNot, {}, {}, {}, {}});
       node->Children.push_back(ParseUnary());
@@ -141,8 +151,11 @@ class TParser {
     }
   }
 
+  static constexpr int KMaxDepth = 100;
+
   const std::string& FText;
   std::size_t FPos = 0;
+  int FDepth = 0;
 };
 
 bool Evaluate(const TNode& node, const TFilterExpression::TLookup& lookup) {

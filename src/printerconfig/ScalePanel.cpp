@@ -8,7 +8,7 @@
 #include <QLineEdit>
 
 #include "printerconfig/ParamImpr1.h"
-#include "serial/blocking/SerialLines.h"
+#include "serial/system/SerialLines.h"
 #include "ui_ParamImpr1.h"
 #include "util/ParameterRules.h"
 #include "widgets/Guard.h"

@@ -40,6 +40,9 @@ constexpr TBalancaModelo KModels[] = {balFilizola, balToledo, balToledo2180, bal
 // Long enough for a scale at 2400 baud to answer, short enough that all the
 // combinations on a silent line end well within half a minute.
 constexpr std::int32_t KDefaultTimeout = 300;
+// Whatever time-out is asked for, the search stops within half a minute and
+// says that it stopped.
+constexpr auto KBudget = std::chrono::seconds(27);
 
 struct TDetectOptions {
   std::string Porta;
@@ -98,7 +101,7 @@ TDetectOptions ParseOptions(const std::vector<std::string>& Args) {
     } else if (option == "--baud") {
       options.Baud = whole();
     } else if (option == "--modelo") {
-      options.Modelo = ModeloPorNome(value);
+      options.Modelo = ModelByName(value);
       if (!options.Modelo || *options.Modelo == balNenhum)
         throw EScaleUsage("valor inválido para --modelo: " + value);
     } else if (option == "--formato") {
@@ -117,18 +120,18 @@ TDetectOptions ParseOptions(const std::vector<std::string>& Args) {
 /// that protocol reports (unsteady, negative, over capacity). A zero or a
 /// failed conversion proves nothing: line noise gives those too.
 bool Understood(double Peso) {
-  return Peso > 0 || Peso == KPesoInstavel || Peso == KPesoNegativo || Peso == KPesoSobrepeso;
+  return Peso > 0 || Peso == KWeightUnstable || Peso == KWeightNegative || Peso == KWeightOverload;
 }
 
 TDetection TryOne(const TDetectOptions& Options, TBalancaModelo Modelo, std::int32_t Baud,
                   const TFraming& Framing) {
   TScaleToolOptions line;
-  line.Modelo = Modelo;
-  line.Porta = Options.Porta;
-  line.PortaDada = true;
+  line.Model = Modelo;
+  line.Port = Options.Porta;
+  line.PortGiven = true;
   line.Baud = Baud;
   line.DataBits = Framing.DataBits;
-  line.Paridade = Framing.Parity;
+  line.Parity = Framing.Parity;
   line.StopBits = s1;
   line.HandShake = hsNenhum;
   TBalanca balanca;
@@ -139,20 +142,30 @@ TDetection TryOne(const TDetectOptions& Options, TBalancaModelo Modelo, std::int
   return detection;
 }
 
-std::vector<TDetection> Detect(const TDetectOptions& Options) {
-  std::vector<TDetection> found;
+struct TSearch {
+  std::vector<TDetection> Found;
+  bool Complete = true;  // false when the time budget ran out first
+};
+
+TSearch Detect(const TDetectOptions& Options) {
+  TSearch search;
+  const auto start = std::chrono::steady_clock::now();
   for (const TBalancaModelo modelo : KModels) {
     if (Options.Modelo && *Options.Modelo != modelo) continue;
     for (const std::int32_t baud : KBauds) {
       if (Options.Baud && *Options.Baud != baud) continue;
       for (const TFraming& framing : KFramings) {
         if (Options.Formato && *Options.Formato != framing.Name) continue;
+        if (std::chrono::steady_clock::now() - start > KBudget) {
+          search.Complete = false;
+          return search;
+        }
         TDetection detection = TryOne(Options, modelo, baud, framing);
-        if (Understood(detection.Peso)) found.push_back(std::move(detection));
+        if (Understood(detection.Peso)) search.Found.push_back(std::move(detection));
       }
     }
   }
-  return found;
+  return search;
 }
 
 const TDetection* Suggestion(const std::vector<TDetection>& Found) {
@@ -161,22 +174,25 @@ const TDetection* Suggestion(const std::vector<TDetection>& Found) {
   return Found.empty() ? nullptr : &Found.front();
 }
 
-void PrintPlain(std::ostream& Out, const TDetectOptions& Options, const std::vector<TDetection>& Found) {
+void PrintPlain(std::ostream& Out, const TDetectOptions& Options, const TSearch& Search) {
   const TRegionalSettings regional = TRegionalSettings::FromEnvironment();
-  if (Found.empty()) {
+  const std::vector<TDetection>& found = Search.Found;
+  if (!Search.Complete)
+    Out << "Atenção: a busca parou no limite de tempo; nem todas as combinações foram tentadas.\n";
+  if (found.empty()) {
     Out << "Nenhuma combinação deu leitura em " << Options.Porta
         << ".\nConfira o cabo e a porta, ponha um produto sobre a balança e tente de novo.\n";
     return;
   }
   Out << "Leituras em " << Options.Porta << ":\n";
-  for (const TDetection& d : Found) {
+  for (const TDetection& d : found) {
     const std::string visible = TextoVisivel(d.Resposta);
-    Out << "  " << NomeCurtoModelo(d.Modelo) << "  " << d.Baud << " " << d.Framing->Name << "  "
+    Out << "  " << ModelShortName(d.Modelo) << "  " << d.Baud << " " << d.Framing->Name << "  "
         << WeightText(d.Peso, regional) << "  resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
   }
-  const TDetection& best = *Suggestion(Found);
+  const TDetection& best = *Suggestion(found);
   Out << "\nNo painel da balança, escolha:\n"
-      << "  Modelo da Balanca:      " << NomeCurtoModelo(best.Modelo) << "\n"
+      << "  Modelo da Balanca:      " << ModelShortName(best.Modelo) << "\n"
       << "  Porta Serial:           " << Options.Porta << "\n"
       << "  Velocidade (Baud rate): " << best.Baud << "\n"
       << "  Data Bits:              " << best.Framing->DataBits << "\n"
@@ -185,20 +201,22 @@ void PrintPlain(std::ostream& Out, const TDetectOptions& Options, const std::vec
       << "  Handshaking:            Nenhum\n";
 }
 
-void PrintJson(std::ostream& Out, const TDetectOptions& Options, const std::vector<TDetection>& Found) {
+void PrintJson(std::ostream& Out, const TDetectOptions& Options, const TSearch& Search) {
+  const std::vector<TDetection>& found = Search.Found;
   const auto settings = [&](const TDetection& d) {
-    return "\"modelo\": " + JsonString(NomeCurtoModelo(d.Modelo)) + ", \"baud\": " + std::to_string(d.Baud) +
+    return "\"modelo\": " + JsonString(ModelShortName(d.Modelo)) + ", \"baud\": " + std::to_string(d.Baud) +
            ", \"data_bits\": " + std::to_string(d.Framing->DataBits) +
            ", \"paridade\": " + JsonString(d.Framing->ParityText) + ", \"stop_bits\": \"s1\"";
   };
-  Out << "{\"porta\": " << JsonString(Options.Porta) << ", \"leituras\": [";
-  for (std::size_t i = 0; i < Found.size(); ++i) {
-    const TDetection& d = Found[i];
+  Out << "{\"porta\": " << JsonString(Options.Porta)
+      << ", \"completa\": " << (Search.Complete ? "true" : "false") << ", \"leituras\": [";
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    const TDetection& d = found[i];
     Out << (i ? ", " : "") << "{" << settings(d) << ", \"peso\": " << JsonNumber(d.Peso)
         << ", \"resposta\": " << JsonString(TextoVisivel(d.Resposta)) << "}";
   }
   Out << "], \"sugestao\": ";
-  if (const TDetection* best = Suggestion(Found))
+  if (const TDetection* best = Suggestion(found))
     Out << "{" << settings(*best) << ", \"handshaking\": \"Nenhum\", \"porta\": " << JsonString(Options.Porta)
         << "}";
   else
@@ -221,12 +239,12 @@ int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& E
   }
   try {
     if (!options.Json) Out << "Procurando a balança em " << options.Porta << "...\n" << std::flush;
-    const std::vector<TDetection> found = Detect(options);
+    const TSearch search = Detect(options);
     if (options.Json)
-      PrintJson(Out, options, found);
+      PrintJson(Out, options, search);
     else
-      PrintPlain(Out, options, found);
-    return found.empty() ? exFailure : exOk;
+      PrintPlain(Out, options, search);
+    return search.Found.empty() ? exFailure : exOk;
   } catch (const std::exception& e) {
     Err << "pdvconf-tool detectar-balanca: " << FailureForTerminal(e) << "\n";
     return exFailure;

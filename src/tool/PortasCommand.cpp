@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "serial/blocking/SerialLines.h"
+#include "serial/system/SerialLines.h"
 #include "tool/ToolCommand.h"
 #include "util/Cp1252.h"
 

@@ -53,3 +53,23 @@ TEST(Filter, MalformedTextOrUnknownColumnIsAClearError) {
     EXPECT_THROW(TFilterExpression{bad}, EDatabaseError) << bad;
   EXPECT_THROW(Matches("NADA='x'", {}), EDatabaseError);
 }
+
+TEST(Filter, DeepNestingIsAClearErrorNotAStackOverflow) {
+  const auto nested = [](const std::string& open, int levels, const std::string& close) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += open;
+    text += "VIAS=2";
+    for (int i = 0; i < levels; ++i) text += close;
+    return text;
+  };
+  EXPECT_TRUE(Matches(nested("(", 90, ")"), {{"VIAS", std::int64_t{2}}}));
+  EXPECT_TRUE(Matches(nested("NOT NOT ", 45, ""), {{"VIAS", std::int64_t{2}}}));
+  for (const auto& deep : {nested("(", 100000, ")"), nested("NOT ", 100000, "")}) {
+    try {
+      TFilterExpression{deep};
+      ADD_FAILURE() << "accepted";
+    } catch (const EDatabaseError& error) {
+      EXPECT_NE(std::string(error.what()).find("aninhada demais"), std::string::npos);
+    }
+  }
+}

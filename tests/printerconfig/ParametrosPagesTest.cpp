@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "printerconfig/MainWindowFixture.h"
 #include "util/Abort.h"
@@ -337,20 +336,4 @@ TEST_F(ParametrosPagesWithoutParityRow, ASettingWhoseRowIsMissingIsNotStoredAndN
   EXPECT_EQ(FWindow->Table3.RecNo(), current);
   EXPECT_EQ(FWindow->Table3.State(), TDataSetState::dsBrowse);
   EXPECT_TRUE(FMessages.Messages.empty());
-}
-
-TEST_F(ParametrosPages, CheckScaleButtonOpensTheTestWindowOverTheMainWindow) {
-  Show();
-  QString title;
-  QWidget* parent = nullptr;
-  QTimer::singleShot(0, FWindow.get(), [&] {
-    QWidget* window = QApplication::activeModalWidget();
-    if (!window) return;
-    title = window->windowTitle();
-    parent = window->parentWidget();
-    window->close();
-  });
-  Form().Button1->click();
-  EXPECT_EQ(title, QString::fromUtf8("Checar Balança"));
-  EXPECT_EQ(parent, FWindow.get());
 }

@@ -574,5 +574,22 @@ TEST(EventSerialPersistence, IniSettingsRoundTripInTheirTexts) {
             "FlowControl=None\r\n\r\n");
 }
 
+TEST(EventSerialPersistence, ANumberThatIsNoneOrOutOfRangeKeepsTheSetting) {
+  test::TTempDir dir;
+  dir.Write("port.ini",
+            "[EventSerial1]\r\nBaudRate=Custom\r\nCustomBaudRate=4294967296\r\n"
+            "Buffer.InputSize=4294968320\r\nBuffer.OutputSize=-2147483649\r\n"
+            "Timeouts.ReadTotalConstant=12x\r\nTimeouts.WriteTotalConstant=2147483647\r\n");
+  TEventSerial port;
+  port.SetName("EventSerial1");
+  port.SetStoredProps({spBasic, spBuffer, spTimeouts});
+  port.LoadIniSettings(TIniFile(dir / "port.ini"));
+  EXPECT_EQ(port.CustomBaudRate(), 9600);
+  EXPECT_EQ(port.Buffer().InputSize(), 1024);
+  EXPECT_EQ(port.Buffer().OutputSize(), 1024);
+  EXPECT_EQ(port.Timeouts().ReadTotalConstant(), 0);
+  EXPECT_EQ(port.Timeouts().WriteTotalConstant(), 2147483647);
+}
+
 }  // namespace
 }  // namespace pdvconf

@@ -1,4 +1,4 @@
-#include "serial/blocking/SerialLines.h"
+#include "serial/system/SerialLines.h"
 
 #include <gtest/gtest.h>
 

@@ -32,7 +32,7 @@ TRun Detect(std::vector<std::string> Args) {
 TEST(DetectarBalanca, FindsEveryModelWithItsWeightAndSuggestsAWeighingCombination) {
   for (const TBalancaModelo modelo :
        {balFilizola, balToledo, balToledo2180, balUrano, balLucasTec, balMagna, balDigitron}) {
-    const std::string name(NomeCurtoModelo(modelo));
+    const std::string name(ModelShortName(modelo));
     SCOPED_TRACE(name);
     TScaleSimulator scale(TScaleSimulator::ForProtocol(modelo, 2.5, ssStable));
     const TRun run = Detect({"--porta", scale.SerialPort(), "--baud", "9600", "--formato", "8N1", "--json"});

@@ -8,7 +8,7 @@
 
 #include "data/Param2.h"
 #include "scale/NumberText.h"
-#include "scale/StatusLeitura.h"
+#include "scale/ReadingStatus.h"
 #include "scale/TextoVisivel.h"
 #include "scale/test/ArredondaInteiro.h"
 #include "scale/test/CamposModelo.h"
@@ -34,20 +34,31 @@ constexpr std::int32_t KTempoLimitePadrao = 2000;
 
 // The raw characters as the memo shows them: line ends break the line (CR LF
 // once), every other control byte appears as "#" and its code, so that
-// nothing the line sends is invisible or able to upset the memo.
-std::string RawForDisplay(const std::string& Bytes, bool& LastWasCr) {
+// nothing the line sends is invisible or able to upset the memo. A scale that
+// never sends a line end still gets a break every KLongestShownLine
+// characters: the memo wraps its lines anyway, and a line without end would
+// be laid out again, whole, at every character that arrives.
+constexpr std::size_t KLongestShownLine = 512;
+
+std::string RawForDisplay(const std::string& Bytes, bool& LastWasCr, std::size_t& LineLength) {
   std::string shown;
-  shown.reserve(Bytes.size());
+  shown.reserve(Bytes.size() + Bytes.size() / KLongestShownLine + 1);
+  const auto breakLine = [&] {
+    shown += '\n';
+    LineLength = 0;
+  };
   for (const char c : Bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b == '\n') {
-      if (!LastWasCr) shown += '\n';
+      if (!LastWasCr) breakLine();
     } else if (b == '\r') {
-      shown += '\n';
-    } else if (b == '\t' || (b >= 32 && b != 127)) {
-      shown += c;
+      breakLine();
     } else {
-      shown += '#' + std::to_string(b);
+      if (LineLength >= KLongestShownLine) breakLine();
+      const std::string piece =
+          (b == '\t' || (b >= 32 && b != 127)) ? std::string(1, c) : '#' + std::to_string(b);
+      shown += piece;
+      LineLength += piece.size();
     }
     LastWasCr = b == '\r';
   }
@@ -228,7 +239,7 @@ void Tcheca_balanca::Balanca1LePeso(double Peso, const std::string& Resposta) {
 
   ConvertField(visivel);
 
-  if (const auto texto = TextoStatusLeitura(Peso, Balanca1.PesoLido()))
+  if (const auto texto = ReadingStatusText(Peso, Balanca1.PesoLido()))
     FUi->status->setText(Cp1252ToQString(*texto));
 }
 
@@ -269,7 +280,7 @@ void Tcheca_balanca::AppendRaw(const std::string& Bytes) {
   QPlainTextEdit& memo = *FUi->Memo1;
   QTextCursor end(memo.document());
   end.movePosition(QTextCursor::End);
-  end.insertText(Cp1252ToQString(RawForDisplay(Bytes, FLastWasCr)));
+  end.insertText(Cp1252ToQString(RawForDisplay(Bytes, FLastWasCr, FShownLineLength)));
   memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
 }
 

@@ -81,6 +81,7 @@ class Tcheca_balanca : public QDialog {
   bool FClosed = false;
   std::string FTextoBruto;
   bool FLastWasCr = false;
+  std::size_t FShownLineLength = 0;
 
   // The window's private fields, in their order.
   std::uint8_t TamanhoMensagem = 0;

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "serial/eventport/EventSerialThread.h"
 #include "serial/system/Deadline.h"
@@ -604,13 +605,17 @@ void TCustomEventSerial::StoreSettings(ISettingsStore& Store, const std::string&
 }
 
 namespace {
-// A number as the settings store holds it; Default when it is none.
+// A number as the settings store holds it; Default when it is none, or when it
+// lies outside the 32 bits of the setting (cutting it would make another one).
 int32_t NumberOr(const std::optional<std::string>& Text, int32_t Default) {
   if (!Text || Text->empty()) return Default;
   try {
     std::size_t used = 0;
     const long value = std::stol(*Text, &used);
-    return used == Text->size() ? static_cast<int32_t>(value) : Default;
+    if (used != Text->size() || value < std::numeric_limits<int32_t>::min() ||
+        value > std::numeric_limits<int32_t>::max())
+      return Default;
+    return static_cast<int32_t>(value);
   } catch (...) {
     return Default;
   }

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(EveryModelOfTheList, ChecaBalancaModelTest,
                          testing::Combine(testing::Range(1, 7), testing::Values(',', '.')),
                          [](const testing::TestParamInfo<std::tuple<int, char>>& Info) {
                            return std::string(
-                                      NomeCurtoModelo(static_cast<TBalancaModelo>(std::get<0>(Info.param)))) +
+                                      ModelShortName(static_cast<TBalancaModelo>(std::get<0>(Info.param)))) +
                                   (std::get<1>(Info.param) == ',' ? "Comma" : "Point");
                          });
 

@@ -1,4 +1,4 @@
-#include "serial/blocking/SerialLines.h"
+#include "serial/system/SerialLines.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <system_error>
+
+#include "serial/system/SerialAccessHint.h"
 
 namespace pdvconf {
 
@@ -143,9 +146,7 @@ std::vector<std::string> SerialLineNames(const std::vector<TSerialLine>& lines) 
 
 std::string SerialAccessText(const TSerialLine& line) {
   if (line.MayOpen) return "sim";
-  if (line.MissingDialout)
-    return "n\xE3o: falta ser membro do grupo dialout (sudo usermod -aG dialout USUARIO, "
-           "depois saia e entre de novo na sess\xE3o)";
+  if (line.MissingDialout) return "n\xE3o. " + SerialAccessHint(EACCES);
   return "n\xE3o: sem permiss\xE3o de leitura e escrita nesta linha";
 }
 

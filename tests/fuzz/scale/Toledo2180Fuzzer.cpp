@@ -1,0 +1,17 @@
+// What a Toledo 2180 sends after one request: CR-terminated lines, each cut
+// after its grave accent and converted.
+
+#include "fuzz/support/FuzzInput.h"
+#include "fuzz/support/WeightCheck.h"
+#include "scale/Toledo2180.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace pdvconf;
+  std::string_view rest = fuzz::AsText(data, size);
+  while (!rest.empty()) {
+    const auto end = rest.find('\r');
+    fuzz::CheckWeight(TBalancaToledo2180::ConverteLinha(rest.substr(0, end)));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+  }
+  return 0;
+}

@@ -7,9 +7,10 @@
 #
 # Each round saves new values. Before the round, a copy of the installation
 # saves the same round to the end (the driver repeats its keys from the round
-# number), which gives the new version of the file and of the row, and the
-# time the save takes; the kill then lands at a point spread over that time,
-# from the first instant of the save to a little past its end.
+# number), which gives the new version of the file and of the row. The kill
+# lands at a point spread over the time the save takes in the installation
+# itself (as the last save that ran to its end there took), from the first
+# instant of the save to a little past its end.
 #   tests/crash/save_kill.sh BUILD_DIR [ROUNDS]
 set -euo pipefail
 build=$(cd "${1:?pasta de compilação}" && pwd)
@@ -57,6 +58,7 @@ same() { cmp -s "$1" "$2"; }
 drive "$inst" "$work/round0.log" gravar 0 || fail "a primeira gravação falhou: $(cat "$work/round0.log")"
 aux=$inst/Arquivo_auxiliar.txt
 [[ -f "$aux" ]] || fail "a primeira gravação não fez o arquivo auxiliar"
+save_ms=$(sed -n 's/^gravado //p' "$work/round0.log")
 
 declare -A outcomes=()
 for ((round = 1; round <= rounds; round++)); do
@@ -73,8 +75,6 @@ for ((round = 1; round <= rounds; round++)); do
   setting_of "$work/ref" >"$work/new.setting"
   same "$work/old.aux" "$work/new.aux" && fail "rodada $round: o arquivo novo é igual ao antigo"
   same "$work/old.row" "$work/new.row" && fail "rodada $round: a linha nova é igual à antiga"
-  save_ms=$(sed -n 's/^gravado //p' "$work/ref.log")
-  [[ -n "$save_ms" ]] || fail "rodada $round: a referência não disse quanto durou a gravação"
 
   # The kill: a point of [0, 1.25 x the save's time], in order over the
   # rounds, moved at random within its own slot.
@@ -95,7 +95,10 @@ for ((round = 1; round <= rounds; round++)); do
   finished="morto durante a gravação"
   # What it said after the marker: whether the save had returned.
   while IFS= read -r line <&3; do
-    [[ "$line" == gravado* ]] && finished="morto depois da gravação"
+    if [[ "$line" == gravado* ]]; then
+      finished="morto depois da gravação"
+      save_ms=${line#gravado }
+    fi
   done
   exec 3<&-
   wait "$victim" 2>/dev/null || true

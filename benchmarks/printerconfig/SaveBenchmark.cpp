@@ -37,7 +37,6 @@ namespace {
 
 constexpr int KPrinters = 10000;
 constexpr int KWarmUpRounds = 2;
-constexpr std::size_t KHeadLines = 11;
 constexpr std::string_view KRestartMessage =
     "URGENTE: Se você alterou as informações reinicie o programa."_cp;
 
@@ -81,9 +80,9 @@ void SavePlainly(TPlainClient& client, const std::filesystem::path& file, const 
       {fields.Serie, fields.NroSerie, fields.NroOrdem, fields.NroECF});
   if (count.at(0).at(0) != "0") throw std::runtime_error("the configuration number is taken");
 
-  WritePlainly(file, JoinCrLf(AuxFileHeadLines(FirstLines(file, 1)[0], fields)));
-
-  std::vector<std::string> lines = FirstLines(file, KHeadLines);
+  // The head stays in memory and goes to the file with the records, in one
+  // write, as the save does.
+  std::vector<std::string> lines = AuxFileHeadLines(FirstLines(file, 1)[0], fields);
   const std::string moduleLine = lines[6], tefLine = lines[10];
   const auto station = client.ReadAll(
       "select cod_nacional,tipo,marca,MODELO_ECF,VERSAO_SB,DATA_SB,HORA_SB from cupom_impressoras "

@@ -68,14 +68,30 @@ std::vector<std::string> AuxFileHeadLines(const std::string& digestLine, const T
           Scramble(fields.ModuloTEF)};
 }
 
+namespace {
+// The digest is taken once, when the file is first made; later writes carry
+// its first line over as stored.
+std::string DigestLine(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::exists(path, error) ? LineAt(ReadTextLines(path, 1), 1)
+                                              : RequirementDigestLine(folder);
+}
+
+constexpr std::size_t KHeadLines = 11;
+}  // namespace
+
 void WriteAuxFileHead(const TStationFields& fields, const std::filesystem::path& folder) {
   const auto path = AuxFilePath(folder);
-  std::error_code error;
-  // The digest is taken once, when the file is first made; later writes carry
-  // its first line over as stored.
-  const std::string digestLine = std::filesystem::exists(path, error) ? LineAt(ReadTextLines(path, 1), 1)
-                                                                      : RequirementDigestLine(folder);
-  WriteFileAtomically(path, JoinCrLf(AuxFileHeadLines(digestLine, fields)));
+  WriteFileAtomically(path, JoinCrLf(AuxFileHeadLines(DigestLine(path, folder), fields)));
+}
+
+std::vector<std::string> AuxFileHead(const TStationFields& fields, const std::filesystem::path& folder) {
+  const auto path = AuxFilePath(folder);
+  // A value whose scrambling could not keep clear of CR and LF splits its
+  // line in the file; the head is taken as the file would give it back.
+  auto lines = SplitTextLines(JoinCrLf(AuxFileHeadLines(DigestLine(path, folder), fields)), KHeadLines);
+  lines.resize(KHeadLines);
+  return lines;
 }
 
 }  // namespace pdvconf

@@ -60,4 +60,10 @@ void WriteAuxFileHead(const TStationFields& fields, const std::filesystem::path&
 /// The head lines (1 to 11) the write above produces for a digest line.
 std::vector<std::string> AuxFileHeadLines(const std::string& digestLine, const TStationFields& fields);
 
+/// Lines 1 to 11 as WriteAuxFileHead would write them in folder, and as they
+/// would be read back from the file, computed without writing anything: the
+/// save hands them to the rewrite, which writes the whole file in one step.
+/// Throws as WriteAuxFileHead does when the digest line cannot be had.
+std::vector<std::string> AuxFileHead(const TStationFields& fields, const std::filesystem::path& folder = ".");
+
 }  // namespace pdvconf

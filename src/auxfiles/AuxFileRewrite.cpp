@@ -11,6 +11,7 @@ namespace pdvconf {
 
 namespace {
 constexpr std::size_t KHeadLines = 11;
+constexpr std::size_t KConfNumberLine = 3;
 constexpr std::size_t KModuleLine = 7;
 constexpr std::size_t KTefLine = 11;
 
@@ -96,10 +97,15 @@ struct TPrinterColumns {
 }  // namespace
 
 void RewriteAuxFile(TDados& dados, const TRegionalSettings& settings, const std::filesystem::path& folder) {
-  const std::string confNumber = ReadConfNumber(folder);
-  const auto path = AuxFilePath(folder);
-  std::vector<std::string> lines = ReadTextLines(path, KHeadLines);
+  // Reads before it writes: a missing file ends the rewrite here.
+  SaveAuxFile(dados, settings, ReadTextLines(AuxFilePath(folder), KHeadLines), folder);
+}
+
+void SaveAuxFile(TDados& dados, const TRegionalSettings& settings, std::vector<std::string> head,
+                 const std::filesystem::path& folder) {
+  std::vector<std::string> lines = std::move(head);
   lines.resize(KHeadLines);  // a short file carries empty lines
+  const std::string confNumber = ConfNumberOf(lines[KConfNumberLine - 1]);
   const std::string moduleLine = lines[KModuleLine - 1];
   const std::string tefLine = lines[KTefLine - 1];
 
@@ -114,7 +120,7 @@ void RewriteAuxFile(TDados& dados, const TRegionalSettings& settings, const std:
     for (query.First(); !query.Eof(); query.Next())
       AppendOtherStationRecord(lines, columns.Read(settings), moduleLine, tefLine);
   }
-  WriteFileAtomically(path, JoinCrLf(lines));
+  WriteFileAtomically(AuxFilePath(folder), JoinCrLf(lines));
 }
 
 void RewriteAuxFile() {

@@ -4,6 +4,8 @@
 // every other printer of CUPOM_IMPRESSORAS.
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "util/RegionalSettings.h"
 
@@ -22,5 +24,14 @@ void RewriteAuxFile(TDados& dados, const TRegionalSettings& settings,
 /// The same for the running program: its data module, the regional settings of
 /// the environment, the working folder.
 void RewriteAuxFile();
+
+/// The save's write of the auxiliary file: head (lines 1 to 11, AuxFileHead)
+/// and then the lines that RewriteAuxFile adds to them, written as the whole
+/// file in one step. Writing the head alone first, then rewriting, would leave
+/// a file of eleven lines without the printers' records to a crash or an
+/// error between the two; here the old file stays as it was until the new one
+/// is complete.
+void SaveAuxFile(TDados& dados, const TRegionalSettings& settings, std::vector<std::string> head,
+                 const std::filesystem::path& folder = ".");
 
 }  // namespace pdvconf

@@ -41,8 +41,9 @@ void Tparam_impr1::BitBtn2Click() {
   if (ConfigNumberTaken()) return;
   FUi->BitBtn2->setEnabled(false);
   FUi->BitBtn3->setEnabled(false);
-  WriteAuxFileHead(StationFields(), FWorkingFolder);
-  RewriteAuxFile(FDados, FSettings, FWorkingFolder);
+  // Lines 1 to 11 and the rewrite go to the file in one write: a crash in
+  // between must not leave the head alone, without the printers' records.
+  SaveAuxFile(FDados, FSettings, AuxFileHead(StationFields(), FWorkingFolder), FWorkingFolder);
   WritePrinterRow();
   StoreFiscalMemorySetting();
   FMessages.ShowMessage(KRestartMessage);

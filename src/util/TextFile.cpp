@@ -44,6 +44,19 @@ std::vector<std::string> ReadTextLines(const std::filesystem::path& path, std::s
   return lines;
 }
 
+std::vector<std::string> SplitTextLines(std::string_view bytes, std::size_t maxLines) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < bytes.size() && lines.size() < maxLines; ++i) {
+    if (bytes[i] == '\n')
+      PushLine(lines, line);
+    else
+      line += bytes[i];
+  }
+  if (!line.empty() && lines.size() < maxLines) PushLine(lines, line);
+  return lines;
+}
+
 const std::string& LineAt(const std::vector<std::string>& lines, std::size_t n) {
   static const std::string KEmpty;
   return (n >= 1 && n <= lines.size()) ? lines[n - 1] : KEmpty;

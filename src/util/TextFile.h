@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pdvconf {
@@ -15,6 +16,10 @@ namespace pdvconf {
 /// opened or read.
 std::vector<std::string> ReadTextLines(const std::filesystem::path& path,
                                        std::size_t maxLines = std::numeric_limits<std::size_t>::max());
+
+/// The first maxLines lines of bytes, split as ReadTextLines splits a file.
+std::vector<std::string> SplitTextLines(std::string_view bytes,
+                                        std::size_t maxLines = std::numeric_limits<std::size_t>::max());
 
 /// Line n (1-based) of lines, or the empty text past the last line: reading
 /// beyond the end of a text file yields empty lines.

@@ -30,9 +30,13 @@ bool KeyKeepsLineEndsOut(std::string_view text, int key) {
   return true;
 }
 
-int RandomIndex(int count) {
+std::mt19937& ScrambleKeys() {
   static thread_local std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(0, count - 1)(generator);
+  return generator;
+}
+
+int RandomIndex(int count) {
+  return std::uniform_int_distribution<int>(0, count - 1)(ScrambleKeys());
 }
 
 std::filesystem::path FindSysInfo(const std::filesystem::path& folder) {
@@ -54,6 +58,10 @@ std::string Scramble(std::string_view text) {
     if (KeyKeepsLineEndsOut(text, key)) keys[count++] = key;
   if (count == 0) return ShiftWithKey(text, KMinKey + RandomIndex(KMaxKey - KMinKey + 1));
   return ShiftWithKey(text, keys[RandomIndex(count)]);
+}
+
+void SeedScramble(std::uint32_t seed) {
+  ScrambleKeys().seed(seed);
 }
 
 std::string ScrambleByFirstChar(std::string_view text) {
@@ -78,7 +86,10 @@ std::string ReadSysInfoPath(const std::filesystem::path& folder) {
 
 std::string ReadConfNumber(const std::filesystem::path& folder) {
   const auto lines = ReadTextLines(ResolveFileName(folder, "Arquivo_auxiliar.txt"), 3);
-  const std::string& line3 = LineAt(lines, 3);
+  return ConfNumberOf(LineAt(lines, 3));
+}
+
+std::string ConfNumberOf(const std::string& line3) {
   // A blank line 3 stands for "CF", which is not a scrambled value: it gives "F".
   return Unscramble(Trim(line3).empty() ? std::string("CF") : line3);
 }

@@ -8,6 +8,7 @@
 // The readers take the folder that stands for the working directory; the
 // program leaves it as ".", the tests and the support tool point it elsewhere.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ namespace pdvconf {
 /// by 3k, modulo 256. The key avoids, whenever one can, turning a character
 /// into CR or LF, which would split the line of a text file that holds it.
 std::string Scramble(std::string_view text);
+
+/// Restarts the keys that Scramble chooses on this thread from seed, so that
+/// a file written twice from the same data comes out the same byte for byte.
+/// Only test drivers call it; the program keeps its keys unforeseeable.
+void SeedScramble(std::uint32_t seed);
 
 /// As Scramble, with k = (first character AND 7) + 2, so equal texts scramble
 /// alike; the empty text gives "1".
@@ -37,6 +43,10 @@ std::string ReadSysInfoPath(const std::filesystem::path& folder = ".");
 /// unscrambled ("F" when that line is blank). Throws EInOutError when the file
 /// is missing or unreadable.
 std::string ReadConfNumber(const std::filesystem::path& folder = ".");
+
+/// The configuration number that line3, line 3 of the auxiliary file as
+/// stored, stands for: as ReadConfNumber reads it from the file.
+std::string ConfNumberOf(const std::string& line3);
 
 /// text repeated count times; empty for a count of 0 or less.
 std::string RepeatText(std::string_view text, int count);

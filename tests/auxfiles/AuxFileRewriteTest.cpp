@@ -171,3 +171,27 @@ TEST_F(AuxFileRewrite, ADatabaseErrorLeavesTheFileAsItWas) {
   EXPECT_EQ(FDir.Read("Arquivo_auxiliar.txt"), before);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir.Path()), {}), 1);
 }
+
+// The save hands its new head to the rewrite, and the file is written once:
+// the new head with the records, or, on an error, the old file untouched (never
+// the new head alone).
+TEST_F(AuxFileRewrite, TheSaveWritesItsNewHeadWithTheRecordsInOneWrite) {
+  FFields.Porta = "COM7";
+  const auto head = AuxFileHeadLines(FHead[0], FFields);
+  SaveAuxFile(FDados, TRegionalSettings::Brazilian(), head, FDir.Path());
+  const auto lines = ReadTextLines(FDir.Path() / "Arquivo_auxiliar.txt");
+  ASSERT_EQ(lines.size(), 19u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 11), head);
+  EXPECT_EQ(Unscramble(lines[11]), "123456");
+}
+
+TEST_F(AuxFileRewrite, ADatabaseErrorInTheSaveLeavesTheOldFileNotTheNewHead) {
+  const std::string before = FDir.Read("Arquivo_auxiliar.txt");
+  FFields.Porta = "COM7";
+  FDados.Database1.SetAliasName((FDb.Folder() / "NONE.FDB").string());
+  EXPECT_THROW(
+      SaveAuxFile(FDados, TRegionalSettings::Brazilian(), AuxFileHeadLines(FHead[0], FFields), FDir.Path()),
+      EDatabaseError);
+  EXPECT_EQ(FDir.Read("Arquivo_auxiliar.txt"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FDir.Path()), {}), 1);
+}

@@ -109,7 +109,28 @@ TEST(AuxFileWrite, LaterWritesKeepTheStoredDigestLineAndDropTheRest) {
 TEST(AuxFileWrite, AMissingRequirementFileWritesNothing) {
   TTempDir dir;
   EXPECT_THROW(WriteAuxFileHead(SampleFields(), dir.Path()), EInOutError);
+  EXPECT_THROW(AuxFileHead(SampleFields(), dir.Path()), EInOutError);
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// The head that the save hands to the rewrite is the one the file would give
+// back: the same keys write the same bytes, a value that no key keeps clear of
+// CR and LF included (its line splits, and the head is the first 11 lines).
+TEST(AuxFileWrite, TheHeadInMemoryIsTheHeadAsWrittenAndReadBack) {
+  TStationFields splitting = SampleFields();
+  splitting.Porta = "\x04\xFE\xF8\xF2";  // every key moves one of them onto CR or LF
+  for (const TStationFields& fields : {SampleFields(), splitting}) {
+    TTempDir dir;
+    dir.Write("Arquivo_auxiliar.txt", "stored digest\r\n");
+    SeedScramble(7);
+    const auto head = AuxFileHead(fields, dir.Path());
+    EXPECT_EQ(dir.Read("Arquivo_auxiliar.txt"), "stored digest\r\n") << "nothing written";
+    SeedScramble(7);
+    WriteAuxFileHead(fields, dir.Path());
+    auto written = ReadTextLines(dir.Path() / "Arquivo_auxiliar.txt", 11);
+    written.resize(11);
+    EXPECT_EQ(head, written) << fields.Porta;
+  }
 }
 
 TEST(StationRecords, OtherPrinterLinesAndTheWrittenOffSerial) {

@@ -18,6 +18,7 @@
 #include "scale/simulator/ScaleSimulator.h"
 #include "serial/PtyPair.h"
 #include "serial/eventport/EventSerial.h"
+#include "support/LoopUntil.h"
 #include "util/MessageRecorder.h"
 #include "widgets/QtMessageTimer.h"
 #include "widgets/QtSerialDispatcher.h"
@@ -25,19 +26,8 @@
 namespace pdvconf {
 namespace {
 
+using test::LoopUntil;
 using test::TPtyPair;
-
-// Runs the event loop until Done holds or TimeoutMs passed.
-bool LoopUntil(const std::function<bool()>& Done, int TimeoutMs = 3000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!Done()) {
-    if (clock.elapsed() > TimeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 // ---- Timer --------------------------------------------------------------------------------------
 

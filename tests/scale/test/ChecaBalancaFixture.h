@@ -16,6 +16,7 @@
 
 #include "data/DataModule.h"
 #include "scale/test/ChecaBalanca.h"
+#include "support/LoopUntil.h"
 #include "support/TestDatabase.h"
 #include "ui_ChecaBalanca.h"
 #include "util/MessageRecorder.h"
@@ -50,18 +51,6 @@ inline TScalePanelSettings Panel(int ModelIndex, const std::string& Port) {
   panel.StopBitsIndex = 0;
   panel.HandshakeIndex = 0;
   return panel;
-}
-
-/// Runs the event loop until Done holds or TimeoutMs passed.
-inline bool LoopUntil(const std::function<bool()>& Done, int TimeoutMs = 3000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!Done()) {
-    if (clock.elapsed() > TimeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QThread::msleep(1);
-  }
-  return true;
 }
 
 class ChecaBalancaTest : public testing::Test {

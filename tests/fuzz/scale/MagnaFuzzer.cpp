@@ -10,11 +10,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdvconf;
   const std::string_view recebido = fuzz::AsText(data, size);
-  const auto leitura = TBalancaMagna::Converte(recebido);
+  const auto leitura = TBalancaMagna::Convert(recebido);
   fuzz::CheckWeight(leitura.Peso);
   // Resposta is the received line itself or one of the driver's texts.
-  if (leitura.Resposta != TBalancaMagna::TextoNaoLido() &&
-      leitura.Resposta != TBalancaMagna::TextoNegativo() &&
+  if (leitura.Resposta != TBalancaMagna::NotReadText() && leitura.Resposta != TBalancaMagna::NegativeText() &&
       recebido.substr(0, leitura.Resposta.size()) != leitura.Resposta)
     std::abort();
   return 0;

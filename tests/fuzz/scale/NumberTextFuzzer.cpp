@@ -10,6 +10,7 @@
 #include "scale/DecimalRule.h"
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
+#include "util/AsciiCase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdvconf::scale;
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (Copy(text, index, count).size() > text.size()) std::abort();
   const int at = Pos(text.substr(text.size() / 2), text);
   if (at < 0 || static_cast<std::size_t>(at) > text.size()) std::abort();
-  if (NormalizeDecimalSeparators(text).size() != text.size() || UpperAscii(text).size() != text.size())
+  if (NormalizeDecimalSeparators(text).size() != text.size() ||
+      pdvconf::UpperAscii(text).size() != text.size())
     std::abort();
   return 0;
 }

@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdvconf;
-  fuzz::CheckWeight(TBalancaToledo::Converte(fuzz::AsText(data, size)));
+  fuzz::CheckWeight(TBalancaToledo::Convert(fuzz::AsText(data, size)));
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
 #include "printerconfig/DadosImprR01.h"
+#include "printerconfig/FlagScope.h"
 #include "scale/test/ChecaBalanca.h"
 #include "ui_ParamImpr1.h"
 #include "util/Abort.h"
@@ -45,19 +46,6 @@ void SelectIgnoringCase(QComboBox& list, const std::string& text) {
   }
   list.setCurrentIndex(-1);
 }
-
-/// Keeps a flag at 1 for the life of a scope, whatever leaves it.
-class TFlagScope {
- public:
-  explicit TFlagScope(int& flag) : FFlag(flag) { FFlag = 1; }
-  ~TFlagScope() { FFlag = 0; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  int& FFlag;
-};
-
 }  // namespace
 
 Tparam_impr1::Tparam_impr1(TDados& dados, IMessageBox& messages, QWidget* parent)

@@ -4,6 +4,7 @@
 
 #include "auxfiles/AuxFileRewrite.h"
 #include "data/DataModule.h"
+#include "printerconfig/FlagScope.h"
 #include "printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
 #include "util/Cp1252.h"
@@ -19,20 +20,6 @@ constexpr std::string_view KConfigNumberTaken =
     "Este número de série interno já foi usado para outra configuração de impressora, tente outro."_cp;
 constexpr std::string_view KRestartMessage =
     "URGENTE: Se você alterou as informações reinicie o programa."_cp;
-
-/// Keeps the append flag at 1 while the printer row is written, and at 0
-/// again whatever ends the write.
-class TAppendScope {
- public:
-  explicit TAppendScope(int& flag) : FFlag(flag) { FFlag = 1; }
-  ~TAppendScope() { FFlag = 0; }
-  TAppendScope(const TAppendScope&) = delete;
-  TAppendScope& operator=(const TAppendScope&) = delete;
-
- private:
-  int& FFlag;
-};
-
 }  // namespace
 
 void Tparam_impr1::BitBtn2Click() {
@@ -93,7 +80,7 @@ bool Tparam_impr1::ConfigNumberTaken() {
 }
 
 void Tparam_impr1::WritePrinterRow() {
-  TAppendScope appending(Table1Tag);
+  TFlagScope appending(Table1Tag);
   const std::string serie = Text(FUi->nro_serie);
   const std::string loja = Text(FUi->nro_ordem);
   const std::string ecf = Text(FUi->nro_ECF);

@@ -65,12 +65,9 @@ class TBareModel : public QAbstractTableModel {
 };
 
 double ProjectRound(const TPrinterInstallation& installation, int expectedRows) {
-  TMessageRecorder messages;
-  TDados dados(messages);
-  dados.Database1.SetAliasName(installation.Alias());
-  Tparam_impr1 window(dados, messages);
-  window.SetWorkingFolder(installation.Folder());
-  window.SetRegionalSettings(TRegionalSettings::Brazilian());
+  TMainWindowOn opened(installation.Alias(), installation.Folder());
+  Tparam_impr1& window = opened.Window;
+  TMessageRecorder& messages = opened.Messages;
   const auto start = TClock::now();
   ShowUntilPainted(window);
   const double elapsed = MillisecondsSince(start);
@@ -105,12 +102,8 @@ long ResidentKiB() {
 
 /// In a process of its own: the resident size once the window is painted.
 int ReportResidentSize(const std::string& folder, const std::string& alias) {
-  TMessageRecorder messages;
-  TDados dados(messages);
-  dados.Database1.SetAliasName(alias);
-  Tparam_impr1 window(dados, messages);
-  window.SetWorkingFolder(folder);
-  window.SetRegionalSettings(TRegionalSettings::Brazilian());
+  TMainWindowOn opened(alias, folder);
+  Tparam_impr1& window = opened.Window;
   ShowUntilPainted(window);
   QApplication::processEvents();
   std::printf("%ld\n", ResidentKiB());

@@ -9,14 +9,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "auxfiles/AuxFile.h"
+#include "data/DataModule.h"
 #include "demo/BackgroundPicture.h"
+#include "printerconfig/ParamImpr1.h"
 #include "support/Installation.h"
+#include "util/MessageRecorder.h"
+#include "util/RegionalSettings.h"
 #include "widgets/FirstPaint.h"
 
 namespace pdvconf::bench {
@@ -66,6 +71,20 @@ class TPrinterInstallation : public test::TInstallation {
     std::ofstream(Folder() / "fundo3.bmp", std::ios::binary) << DemoBackgroundPicture();
     WriteAuxFileHead(ThisStation(), Folder());
   }
+};
+
+/// The main window as start-up leaves it after a granted login: the data
+/// module on the installation's database, message boxes recorded, Brazilian
+/// separators. Not shown yet.
+struct TMainWindowOn {
+  TMainWindowOn(const std::string& alias, const std::filesystem::path& folder)
+      : Window((Dados.Database1.SetAliasName(alias), Dados), Messages) {
+    Window.SetWorkingFolder(folder);
+    Window.SetRegionalSettings(TRegionalSettings::Brazilian());
+  }
+  TMessageRecorder Messages;
+  TDados Dados{Messages};
+  Tparam_impr1 Window;
 };
 
 /// Shows window and returns once it has been painted for the first time.

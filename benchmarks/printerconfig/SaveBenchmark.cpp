@@ -158,12 +158,10 @@ int main(int argc, char** argv) {
     const auto referenceFile = referenceFolder / "Arquivo_auxiliar.txt";
     std::filesystem::copy_file(AuxFilePath(installation.Folder()), referenceFile);
 
-    TMessageRecorder messages;
-    TDados dados(messages);
-    dados.Database1.SetAliasName(installation.Alias());
-    Tparam_impr1 window(dados, messages);
-    window.SetWorkingFolder(installation.Folder());
-    window.SetRegionalSettings(TRegionalSettings::Brazilian());
+    TMainWindowOn opened(installation.Alias(), installation.Folder());
+    Tparam_impr1& window = opened.Window;
+    TMessageRecorder& messages = opened.Messages;
+    TDados& dados = opened.Dados;
     ShowUntilPainted(window);
     TPlainClient client(installation.Alias());
 

@@ -10,7 +10,7 @@
 #include "scale/TextoVisivel.h"
 #include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
-#include "serial/system/SerialAccessHint.h"
+#include "serial/system/SerialHint.h"
 #include "util/Cp1252.h"
 #include "util/Json.h"
 

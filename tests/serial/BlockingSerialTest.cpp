@@ -15,7 +15,7 @@
 
 #include "serial/PtyPair.h"
 #include "serial/SerialSeam.h"
-#include "serial/system/SerialAccessHint.h"
+#include "serial/system/SerialHint.h"
 #include "serial/system/SerialSystem.h"
 #include "support/ProcessLocale.h"
 #include "support/TempDir.h"

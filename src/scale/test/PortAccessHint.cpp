@@ -2,7 +2,7 @@
 
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/eventport/EventSerialErrors.h"
-#include "serial/system/SerialAccessHint.h"
+#include "serial/system/SerialHint.h"
 
 namespace pdvconf {
 

@@ -13,7 +13,7 @@
 #include <map>
 #include <system_error>
 
-#include "serial/system/SerialAccessHint.h"
+#include "serial/system/SerialHint.h"
 
 namespace pdvconf {
 

@@ -1,4 +1,4 @@
-#include "serial/system/SerialAccessHint.h"
+#include "serial/system/SerialHint.h"
 
 #include <cerrno>
 

@@ -1,6 +1,7 @@
 #include "data/DataModule.h"
 
 #include "data/DataGrid.h"
+#include "data/DatabaseRefusal.h"
 #include "data/TableLayouts.h"
 #include "data/TextCase.h"
 #include "util/Abort.h"
@@ -24,7 +25,11 @@ std::string DatabaseErrorMessage(const std::string& text) {
   if (lineFeed != std::string::npos) message.erase(0, lineFeed + 1);
   const auto password = message.find("password required");
   if (password != std::string::npos) message.erase(password);
-  return message;
+  // A refusal the user can act on is explained in Portuguese; what the
+  // engine said stays below it, for support.
+  const std::string explained = DatabaseErrorForUser(text);
+  if (explained == text) return message;
+  return explained.substr(0, explained.size() - text.size()) + message;
 }
 
 TDados::TDados(IMessageBox& messages) : FMessages(messages) {

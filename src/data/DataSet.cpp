@@ -379,6 +379,18 @@ TField& TDataSet::FieldByName(const std::string& name) {
   throw EDatabaseError(Name + std::string(": campo '"_cp) + name + "' não encontrado"_cp);
 }
 
+std::string TDataSet::RowIdentity(int row) const {
+  if (row < 0 || row >= RecordCount()) return {};
+  return FRows[static_cast<std::size_t>(row)].DbKey;
+}
+
+int TDataSet::FindRow(const std::string& identity) const {
+  if (identity.empty()) return -1;
+  const auto it =
+      std::find_if(FRows.begin(), FRows.end(), [&identity](const TRow& row) { return row.DbKey == identity; });
+  return it == FRows.end() ? -1 : static_cast<int>(it - FRows.begin());
+}
+
 int TDataSet::DisplayRowCount() const {
   return RecordCount() + (FState == TDataSetState::dsInsert ? 1 : 0);
 }

@@ -105,6 +105,12 @@ class TDataSet {
   /// a null value.
   const TValue& DisplayValue(int row, int fieldIndex) const noexcept;
 
+  /// What names a stored row across re-reads (where it lives in the table);
+  /// empty for a row out of range and for rows that have none (a query's).
+  std::string RowIdentity(int row) const;
+  /// The row that identity names now; -1 when it is gone or empty.
+  int FindRow(const std::string& identity) const;
+
   /// Notifies observer of every change until the handle goes away.
   [[nodiscard]] TDataSetSubscription Subscribe(IDataSetObserver& observer);
 

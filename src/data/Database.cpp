@@ -88,12 +88,45 @@ void TDatabase::Open() {
 }
 
 void TDatabase::Close() {
+  Rollback();
   FAttachment.reset();
 }
 
 fb::TAttachment& TDatabase::Attachment() {
   Open();
   return *FAttachment;
+}
+
+void TDatabase::StartTransaction() {
+  if (FTransaction) throw EDatabaseError(FDatabaseName + ": uma transação já está aberta"_cp);
+  FTransaction = std::make_unique<fb::TTransaction>(Attachment(), fb::TTransactionKind::tkWrite, LockTimeoutSeconds);
+}
+
+void TDatabase::Commit() {
+  if (!FTransaction) throw EDatabaseError(FDatabaseName + ": nenhuma transação aberta"_cp);
+  // A commit that fails leaves nothing committed: the transaction is rolled
+  // back as it goes, and the connection is free for the next one.
+  auto transaction = std::move(FTransaction);
+  transaction->Commit();
+}
+
+void TDatabase::Rollback() noexcept {
+  FTransaction.reset();  // the transaction rolls back as it ends
+}
+
+TUsedTransaction::TUsedTransaction(TDatabase& database, fb::TTransactionKind kind) {
+  if (fb::TTransaction* open = database.ActiveTransaction()) {
+    FUsed = open;
+    return;
+  }
+  FOwn = std::make_unique<fb::TTransaction>(database.Attachment(), kind, database.LockTimeoutSeconds);
+  FUsed = FOwn.get();
+}
+
+TUsedTransaction::~TUsedTransaction() = default;
+
+void TUsedTransaction::Commit() {
+  if (FOwn) FOwn->Commit();
 }
 
 }  // namespace pdvconf

@@ -13,6 +13,8 @@ namespace pdvconf {
 
 namespace fb {
 class TAttachment;
+class TTransaction;
+enum class TTransactionKind;
 }
 
 class TDatabase {
@@ -53,10 +55,41 @@ class TDatabase {
   /// The live attachment; connects first when needed. For the dataset layer.
   fb::TAttachment& Attachment();
 
+  /// An explicit transaction, for writes that must stand or fall together.
+  /// While it is open, every read, post, delete and statement of the datasets
+  /// on this connection runs in it and commits nothing; Commit makes all of it
+  /// visible at once, Rollback (or closing the connection) undoes all of it.
+  void StartTransaction();
+  void Commit();
+  /// Never fails: a connection already lost has nothing left to undo.
+  void Rollback() noexcept;
+  bool InTransaction() const { return FTransaction != nullptr; }
+  /// For the dataset layer: the open explicit transaction, or null.
+  fb::TTransaction* ActiveTransaction() { return FTransaction.get(); }
+
  private:
   std::string FDatabaseName;
   std::string FAliasName;
   std::unique_ptr<fb::TAttachment> FAttachment;
+  std::unique_ptr<fb::TTransaction> FTransaction;  // ends before the attachment
+};
+
+/// The transaction a dataset's statement runs in: the connection's explicit
+/// transaction when one is open, otherwise one of its own, which Commit
+/// commits and the end of this object rolls back when it was not.
+class TUsedTransaction {
+ public:
+  TUsedTransaction(TDatabase& database, fb::TTransactionKind kind);
+  ~TUsedTransaction();
+  TUsedTransaction(const TUsedTransaction&) = delete;
+  TUsedTransaction& operator=(const TUsedTransaction&) = delete;
+  fb::TTransaction& operator*() { return *FUsed; }
+  /// Commits a transaction of its own; the explicit one waits for its owner.
+  void Commit();
+
+ private:
+  std::unique_ptr<fb::TTransaction> FOwn;
+  fb::TTransaction* FUsed = nullptr;
 };
 
 }  // namespace pdvconf

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "data/DataSet.h"
 #include "data/DatabaseError.h"
@@ -62,7 +63,63 @@ TDateTime ParseDateTime(const std::string& text) {
   return d;
 }
 
+constexpr std::int64_t KIntegerMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int64_t KIntegerMax = std::numeric_limits<std::int32_t>::max();
+
+std::string Quoted(const std::string& label) {
+  return "\"" + label + "\"";
+}
+
+/// The value as the column would hold it; throws EDatabaseError for a text
+/// that is no value of the column's kind.
+TValue Converted(const TFieldDef& def, TValue value) {
+  if (pdvconf::IsNull(value)) return value;
+  switch (def.Type) {
+    case TFieldType::ftString:
+    case TFieldType::ftMemo:
+      if (!std::holds_alternative<std::string>(value)) value = ValueToString(value);
+      break;
+    case TFieldType::ftInteger:
+      if (const auto* text = std::get_if<std::string>(&value))
+        value = ParseInteger(*text);
+      else if (const auto* real = std::get_if<double>(&value))
+        value = static_cast<std::int64_t>(std::llround(*real));
+      break;
+    case TFieldType::ftFloat:
+      if (const auto* text = std::get_if<std::string>(&value))
+        value = ParseReal(*text);
+      else if (const auto* whole = std::get_if<std::int64_t>(&value))
+        value = static_cast<double>(*whole);
+      break;
+    case TFieldType::ftDateTime:
+      if (const auto* text = std::get_if<std::string>(&value)) value = ParseDateTime(*text);
+      break;
+  }
+  return value;
+}
+
+std::string FitProblem(const TFieldDef& def, const TValue& value, const std::string& label) {
+  if (const auto* text = std::get_if<std::string>(&value);
+      text && def.Type == TFieldType::ftString && def.Size > 0 && text->size() > static_cast<std::size_t>(def.Size))
+    return std::string("O campo "_cp) + Quoted(label) + " aceita no máximo "_cp + std::to_string(def.Size) +
+           " caracteres; o valor digitado tem "_cp + std::to_string(text->size()) + ". Encurte o valor."_cp;
+  if (const auto* whole = std::get_if<std::int64_t>(&value);
+      whole && def.Type == TFieldType::ftInteger && (*whole < KIntegerMin || *whole > KIntegerMax))
+    return std::string("O campo "_cp) + Quoted(label) + " aceita números inteiros de "_cp +
+           std::to_string(KIntegerMin) + " a "_cp + std::to_string(KIntegerMax) + ". Digite um número menor."_cp;
+  return {};
+}
+
 }  // namespace
+
+std::string FieldValueProblem(const TFieldDef& def, const TValue& value, const std::string& label) {
+  const std::string name = label.empty() ? def.Name : label;
+  try {
+    return FitProblem(def, Converted(def, value), name);
+  } catch (const EDatabaseError& error) {
+    return std::string(error.what()) + std::string(" para o campo "_cp) + Quoted(name) + ".";
+  }
+}
 
 const TValue& TField::Value() const {
   return FDataSet->CurrentValue(FIndex);
@@ -98,30 +155,8 @@ TDateTime TField::AsDateTime() const {
 }
 
 void TField::SetValue(TValue value) {
-  if (!pdvconf::IsNull(value)) {
-    switch (FDef.Type) {
-      case TFieldType::ftString:
-      case TFieldType::ftMemo:
-        if (!std::holds_alternative<std::string>(value)) value = ValueToString(value);
-        break;
-      case TFieldType::ftInteger:
-        if (const auto* text = std::get_if<std::string>(&value))
-          value = ParseInteger(*text);
-        else if (const auto* real = std::get_if<double>(&value))
-          value = static_cast<std::int64_t>(std::llround(*real));
-        break;
-      case TFieldType::ftFloat:
-        if (const auto* text = std::get_if<std::string>(&value))
-          value = ParseReal(*text);
-        else if (const auto* whole = std::get_if<std::int64_t>(&value))
-          value = static_cast<double>(*whole);
-        break;
-      case TFieldType::ftDateTime:
-        if (const auto* text = std::get_if<std::string>(&value)) value = ParseDateTime(*text);
-        break;
-    }
-  }
-  FDataSet->SetCurrentValue(FIndex, std::move(value));
+  if (const std::string problem = FieldValueProblem(FDef, value); !problem.empty()) throw EDatabaseError(problem);
+  FDataSet->SetCurrentValue(FIndex, Converted(FDef, std::move(value)));
 }
 
 void TField::SetAsString(const std::string& text) {

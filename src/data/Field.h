@@ -18,6 +18,12 @@ struct TFieldDef {
   bool Required = false;
 };
 
+/// What keeps value from being stored in a column of def, in Portuguese and
+/// naming the column as label (its name when label is empty): a text longer
+/// than the column, a text that is no number in a numeric column, a whole
+/// number beyond the 32 bits of the suite's INTEGER columns. Empty when it fits.
+std::string FieldValueProblem(const TFieldDef& def, const TValue& value, const std::string& label = {});
+
 class TField {
  public:
   TField(TDataSet& dataSet, int index, TFieldDef def)
@@ -35,7 +41,9 @@ class TField {
   double AsFloat() const;
   TDateTime AsDateTime() const;
 
-  /// Setting needs the dataset in edit or insert mode.
+  /// Setting needs the dataset in edit or insert mode. A value the column
+  /// cannot hold (FieldValueProblem) is refused with EDatabaseError before
+  /// it reaches the row: the database never sees it.
   void SetValue(TValue value);
   void SetAsString(const std::string& text);
   void SetAsInteger(std::int64_t value) { SetValue(value); }

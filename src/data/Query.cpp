@@ -94,8 +94,8 @@ std::vector<TValue> TQuery::ParamValues() {
 
 TDataSet::TReadResult TQuery::InternalOpen() {
   const auto values = ParamValues();
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkRead);
-  fb::TStatement statement(transaction, FStatementText);
+  TUsedTransaction transaction(Database(), fb::TTransactionKind::tkRead);
+  fb::TStatement statement(*transaction, FStatementText);
   TReadResult read;
   for (const auto& column : statement.Columns())
     read.Fields.push_back({column.Name, column.Type, column.Size, false});
@@ -108,9 +108,8 @@ TDataSet::TReadResult TQuery::InternalOpen() {
 
 void TQuery::ExecSQL() {
   const auto values = ParamValues();
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite,
-                               Database().LockTimeoutSeconds);
-  fb::TStatement statement(transaction, FStatementText);
+  TUsedTransaction transaction(Database(), fb::TTransactionKind::tkWrite);
+  fb::TStatement statement(*transaction, FStatementText);
   statement.Execute(values);
   FRowsAffected = statement.AffectedRows();
   transaction.Commit();

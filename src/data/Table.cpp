@@ -59,14 +59,14 @@ std::string TTable::SelectList() const {
 
 TDataSet::TReadResult TTable::InternalOpen() {
   const std::string table = CheckedIdentifier(TableName);
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkRead);
+  TUsedTransaction transaction(Database(), fb::TTransactionKind::tkRead);
   // One statement tells the table's columns and reads its rows: the declared
   // columns are checked against what it describes before any row is fetched.
   std::string sql = "SELECT T.RDB$DB_KEY, T.RDB$RECORD_VERSION, T.* FROM " + table + " T";
   const auto order = SplitFieldNames(IndexFieldNames);
   for (std::size_t i = 0; i < order.size(); ++i)
     sql += (i == 0 ? " ORDER BY " : ", ") + CheckedIdentifier(order[i]);
-  fb::TStatement statement(transaction, sql);
+  fb::TStatement statement(*transaction, sql);
   const auto& columns = statement.Columns();
 
   std::vector<TFieldDef> defs = FieldDefs;
@@ -130,8 +130,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
   }
   if (!inserting && names.empty()) return FEditRow;  // nothing changed, nothing to write
 
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite,
-                               Database().LockTimeoutSeconds);
+  TUsedTransaction transaction(Database(), fb::TTransactionKind::tkWrite);
   std::string dbKey;
   if (inserting) {
     std::string columns, marks;
@@ -142,7 +141,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
     const std::string sql = names.empty() ? "INSERT INTO " + table + " DEFAULT VALUES RETURNING RDB$DB_KEY"
                                           : "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks +
                                                 ") RETURNING RDB$DB_KEY";
-    fb::TStatement insert(transaction, sql);
+    fb::TStatement insert(*transaction, sql);
     insert.Execute(values);
     std::vector<TValue> returned;
     insert.Fetch(returned);
@@ -150,7 +149,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
   } else {
     std::string assignments;
     for (std::size_t i = 0; i < names.size(); ++i) assignments += (i ? ", " : "") + names[i] + " = ?";
-    fb::TStatement update(transaction, "UPDATE " + table + " SET " + assignments +
+    fb::TStatement update(*transaction, "UPDATE " + table + " SET " + assignments +
                                            " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
     values.push_back(FEditRow.DbKey);
     values.push_back(FEditRow.Version);
@@ -158,15 +157,14 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
     if (update.AffectedRows() != 1) throw EDatabaseError(KRecordChangedByAnotherUser);
     dbKey = FEditRow.DbKey;
   }
-  TRow stored = ReadBack(transaction, dbKey);
+  TRow stored = ReadBack(*transaction, dbKey);
   transaction.Commit();
   return stored;
 }
 
 void TTable::InternalDelete(const TRow& row) {
-  fb::TTransaction transaction(Database().Attachment(), fb::TTransactionKind::tkWrite,
-                               Database().LockTimeoutSeconds);
-  fb::TStatement erase(transaction, "DELETE FROM " + CheckedIdentifier(TableName) +
+  TUsedTransaction transaction(Database(), fb::TTransactionKind::tkWrite);
+  fb::TStatement erase(*transaction, "DELETE FROM " + CheckedIdentifier(TableName) +
                                         " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
   erase.Execute({row.DbKey, row.Version});
   if (erase.AffectedRows() != 1) throw EDatabaseError(KRecordChangedByAnotherUser);

@@ -9,6 +9,7 @@
 
 class QComboBox;
 
+#include <exception>
 #include <functional>
 
 #include <filesystem>
@@ -30,6 +31,7 @@ class IMessageBox;
 class TDados;
 class TDados_Impr_r01;
 class TDBLabelLink;
+class TDatabase;
 
 class Tparam_impr1 : public QWidget {
   Q_OBJECT
@@ -120,7 +122,11 @@ class Tparam_impr1 : public QWidget {
   void LoadBackground();
   void ShowFiscalMemorySetting();
   bool ValidateLeftColumn();
+  bool ValuesFitTheirColumns();
+  bool CompanyRowExists();
   bool ConfigNumberTaken();
+  void SaveFailed(std::exception_ptr error);
+  TDatabase& Table1Database();
   void WritePrinterRow();
   void StoreFiscalMemorySetting();
   std::string Text(const QWidget* control) const;

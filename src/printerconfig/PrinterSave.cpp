@@ -1,12 +1,29 @@
 // "&Gravar": stores this workstation's printer configuration as the left
 // column shows it, in the auxiliary file and in its row of CUPOM_IMPRESSORAS,
 // and the fiscal-memory setting in AGENTE.
+//
+// The save is all or nothing. Every value is checked against its column and
+// every precondition (the company's row in AGENTE) before anything is
+// written. The printer row and AGENTE are then written in one transaction
+// that stays open while the auxiliary file is replaced, and is committed only
+// once the file is in place: a row changed by another workstation since it
+// was read, a value the database refuses or a file that cannot be written
+// rolls everything back, and a commit that fails puts the old file back. What
+// remains is the moment between the file's rename and the commit: a crash
+// there leaves the new file beside the old rows.
 
+#include <fstream>
+#include <iterator>
+
+#include "auxfiles/AuxFile.h"
 #include "auxfiles/AuxFileRewrite.h"
 #include "data/DataModule.h"
+#include "data/DatabaseRefusal.h"
 #include "printerconfig/FlagScope.h"
 #include "printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
+#include "util/Abort.h"
+#include "util/AtomicFile.h"
 #include "util/Cp1252.h"
 #include "util/LeadingInteger.h"
 #include "util/MessageBox.h"
@@ -20,20 +37,106 @@ constexpr std::string_view KConfigNumberTaken =
     "Este número de série interno já foi usado para outra configuração de impressora, tente outro."_cp;
 constexpr std::string_view KRestartMessage =
     "URGENTE: Se você alterou as informações reinicie o programa."_cp;
+constexpr std::string_view KNoCompanyRow =
+    "A tabela AGENTE não tem o registro da empresa, onde se grava a leitura da memória fiscal. Nada foi "
+    "gravado. Cadastre a empresa no sistema e grave de novo."_cp;
+constexpr std::string_view KPrinterChangedElsewhere =
+    "Esta impressora foi alterada em outra estação (ou por outro usuário) depois que foi lida. Nada foi "
+    "gravado. A lista de impressoras mostra agora os dados atuais: confira-os e grave de novo."_cp;
+constexpr std::string_view KNothingSaved = "Nada foi gravado."_cp;
+
+/// The file's bytes, to put back when the database refuses what the new
+/// file already says; nullopt when there is no file.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutBack(const std::filesystem::path& path, const std::optional<std::string>& old) noexcept {
+  try {
+    if (old) {
+      WriteFileAtomically(path, *old);
+    } else {
+      std::filesystem::remove(path);
+    }
+  } catch (...) {
+    // The commit's own error is what the user must see; the file is as the
+    // failed save left it.
+  }
+}
+
+bool RefusedAsChangedElsewhere(const std::string& text) {
+  return text.find("another user") != std::string::npos;
+}
+
 }  // namespace
 
 void Tparam_impr1::BitBtn2Click() {
-  FUi->DBGrid1->CommitEditor();
+  if (!FUi->DBGrid1->CommitEditor()) return;
+  // A printer edited in the grid is posted on its own, before the save's
+  // transaction, so that a failed save cannot take that edit with it.
+  Table1.CheckBrowseMode();
   if (!ValidateLeftColumn()) return;
-  if (ConfigNumberTaken()) return;
-  FUi->BitBtn2->setEnabled(false);
-  FUi->BitBtn3->setEnabled(false);
-  // Lines 1 to 11 and the rewrite go to the file in one write: a crash in
-  // between must not leave the head alone, without the printers' records.
-  SaveAuxFile(FDados, FSettings, AuxFileHead(StationFields(), FWorkingFolder), FWorkingFolder);
-  WritePrinterRow();
-  StoreFiscalMemorySetting();
+  if (!ValuesFitTheirColumns()) return;
+  if (!CompanyRowExists()) return;
+  const std::vector<std::string> head = AuxFileHead(StationFields(), FWorkingFolder);
+
+  TDatabase& database = Table1Database();
+  try {
+    database.StartTransaction();
+    if (ConfigNumberTaken()) {
+      database.Rollback();
+      return;
+    }
+    FUi->BitBtn2->setEnabled(false);
+    FUi->BitBtn3->setEnabled(false);
+    WritePrinterRow();
+    StoreFiscalMemorySetting();
+    const auto path = AuxFilePath(FWorkingFolder);
+    const auto old = ReadWholeFile(path);
+    SaveAuxFile(FDados, FSettings, head, FWorkingFolder);
+    try {
+      database.Commit();
+    } catch (...) {
+      PutBack(path, old);
+      throw;
+    }
+  } catch (...) {
+    database.Rollback();
+    SaveFailed(std::current_exception());
+    return;
+  }
   FMessages.ShowMessage(KRestartMessage);
+}
+
+void Tparam_impr1::SaveFailed(std::exception_ptr error) {
+  // Nothing was written: the window goes back to what the database holds,
+  // and the user may save again.
+  Table1.Cancel();
+  RefreshIgnoringErrors(Table1);
+  RefreshIgnoringErrors(FDados.Agente);
+  FUi->BitBtn2->setEnabled(true);
+  FUi->BitBtn3->setEnabled(true);
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    // Already shown by the data module's error handler.
+  } catch (const EDatabaseError& refused) {
+    const std::string text = refused.what();
+    if (RefusedAsChangedElsewhere(text)) {
+      FMessages.ShowMessage(std::string(KPrinterChangedElsewhere) + "\n\n" + text);
+    } else {
+      FMessages.ShowError(std::string(KNothingSaved) + "\n" + DatabaseErrorForUser(text));
+    }
+  } catch (const std::exception& failed) {
+    FMessages.ShowError(std::string(KNothingSaved) + "\n" + failed.what());
+  }
+}
+
+TDatabase& Tparam_impr1::Table1Database() {
+  if (TDatabase* database = TDatabase::Find(Table1.DatabaseName)) return *database;
+  throw EDatabaseError(std::string("Banco de dados não configurado: "_cp) + Table1.DatabaseName);
 }
 
 bool Tparam_impr1::ValidateLeftColumn() {
@@ -53,6 +156,44 @@ bool Tparam_impr1::ValidateLeftColumn() {
     }
   }
   return true;
+}
+
+// Every value the save writes to the printer row, against its column: the
+// database would refuse it only after the file was written.
+bool Tparam_impr1::ValuesFitTheirColumns() {
+  struct TValueToStore {
+    const char* Column;
+    std::string_view Label;
+    QWidget* Control;
+    TValue Value;
+  };
+  const TValueToStore values[] = {
+      {"MODELO", "Modelo da Impressora ECF"_cp, FUi->combo, Text(FUi->combo)},
+      {"PORTA", "Porta ECF"_cp, FUi->porta, Text(FUi->porta)},
+      {"SERIE", "Nº de Série do ECF"_cp, FUi->nro_serie, Text(FUi->nro_serie)},
+      {"SERIE_INT", "Nr.conf."_cp, FUi->serie, Text(FUi->serie)},
+      {"VIAS", "Vias TEF"_cp, FUi->vias, LeadingInteger(Text(FUi->vias))},
+      {"LOJA", "Loja"_cp, FUi->nro_ordem, Text(FUi->nro_ordem)},
+      {"ECF", "ECF"_cp, FUi->nro_ECF, Text(FUi->nro_ECF)},
+  };
+  for (const auto& value : values) {
+    const TField& field = Table1.FieldByName(value.Column);
+    const TFieldDef def{field.FieldName(), field.DataType(), field.Size()};
+    const std::string problem = FieldValueProblem(def, value.Value, std::string(value.Label));
+    if (problem.empty()) continue;
+    FMessages.ShowMessage(problem);
+    value.Control->setFocus();
+    return false;
+  }
+  return true;
+}
+
+bool Tparam_impr1::CompanyRowExists() {
+  // Read again: another program may have removed it since the window opened.
+  FDados.Agente.Refresh();
+  if (!FDados.Agente.IsEmpty()) return true;
+  FMessages.ShowMessage(KNoCompanyRow);
+  return false;
 }
 
 bool Tparam_impr1::ConfigNumberTaken() {

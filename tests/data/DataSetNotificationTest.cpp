@@ -151,10 +151,13 @@ TEST_F(DataSetNotificationTest, EachOperationAnnouncesItsChangesInPairsAndInOrde
        {"about-insert 3 n=3", "insert 3 n=4 null", "state Insert", "current 3 null",
         "about-remove 3 n=4 null", "remove 3 n=3", "state Browse", "current 1 EP0003"}},
       {"a failed post stays in edit",
-       OpenOnSecondRow,
+       [](TTestDatabase& db, TTable& t) {
+         OpenOnSecondRow(db, t);
+         db.Run("UPDATE CUPOM_IMPRESSORAS SET MARCA = 'OUTRA';");  // changed by another user
+       },
        [](TTable& t) {
          t.Edit();
-         Set(t, "LOJA", "12345");  // LOJA holds 4 characters
+         Set(t, "LOJA", "0009");
          EXPECT_THROW(t.Post(), EDatabaseError);
          EXPECT_EQ(t.State(), TDataSetState::dsEdit);
        },

@@ -149,22 +149,31 @@ TEST_F(TableTest, QuotesNullsAndEveryCp1252CharacterRoundTrip) {
   EXPECT_TRUE(again->FieldByName("DATA_SB").IsNull());
 }
 
-TEST_F(TableTest, AValueTooLongFailsWithTheDatabaseTextAndWritesNothing) {
+TEST_F(TableTest, AValueTheColumnCannotHoldIsRefusedInPortugueseBeforeTheDatabaseSeesIt) {
   auto table = PrinterTable();
   table->Open();
   table->First();
   table->Edit();
   table->FieldByName("MARCA").SetAsString("BEMATECH");
-  table->FieldByName("LOJA").SetAsString("12345");  // LOJA holds 4 characters
-  try {
-    table->Post();
-    FAIL() << "posted a value longer than its column";
-  } catch (const EDatabaseError& error) {
-    EXPECT_NE(std::string(error.what()).find("truncation"), std::string::npos) << error.what();
+  const std::pair<const char*, const char*> refused[] = {
+      {"LOJA", "12345"},          // LOJA holds 4 characters
+      {"VIAS", "dois"},           // not a number
+      {"VIAS", "99999999999"},    // beyond an INTEGER column
+      {"VIAS", "-2147483649"},
+  };
+  for (const auto& [column, value] : refused) {
+    SCOPED_TRACE(std::string(column) + "=" + value);
+    try {
+      table->FieldByName(column).SetAsString(value);
+      ADD_FAILURE() << "accepted a value its column cannot hold";
+    } catch (const EDatabaseError& error) {
+      EXPECT_NE(std::string(error.what()).find(std::string("\"") + column + "\""), std::string::npos) << error.what();
+    }
   }
-  EXPECT_EQ(table->State(), TDataSetState::dsEdit);  // the row stays being edited
-  EXPECT_EQ(CountWhere("MARCA='BEMATECH'"), "0");    // and nothing of it was written
-  EXPECT_THROW(table->FieldByName("VIAS").SetAsString("dois"), EDatabaseError);
+  table->FieldByName("VIAS").SetAsString("2147483647");  // the largest that fits
+  EXPECT_EQ(table->FieldByName("LOJA").AsString(), "0001");  // the refused value never reached the row
+  table->Post();
+  EXPECT_EQ(CountWhere("MARCA='BEMATECH' AND LOJA='0001' AND VIAS=2147483647"), "1");
 }
 
 TEST_F(TableTest, PostErrorHandlerAbortsSilentlyAndKeepsTheEdit) {
@@ -176,7 +185,8 @@ TEST_F(TableTest, PostErrorHandlerAbortsSilentlyAndKeepsTheEdit) {
   };
   table->Open();
   table->Edit();
-  table->FieldByName("ECF").SetAsString("99999");
+  table->FieldByName("ECF").SetAsString("999");
+  Db.Run("UPDATE CUPOM_IMPRESSORAS SET MARCA = 'OUTRA';");  // changed by another user meanwhile
   EXPECT_THROW(table->Post(), EAbort);
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(table->State(), TDataSetState::dsEdit);

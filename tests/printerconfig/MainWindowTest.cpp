@@ -130,17 +130,47 @@ TEST_F(MainWindowWithPrinters, GridEditsInPlacePostsOnRowChangeAndSetsTheKey) {
   EXPECT_EQ(model->rowCount(), 2);
 }
 
-TEST_F(MainWindowWithPrinters, RefusedPostShowsTheDatabaseMessageAndKeepsWhatWasTyped) {
+TEST_F(MainWindowWithPrinters, RefusedPostSaysWhatToDoInPortugueseAndKeepsWhatWasTyped) {
   Show();
   auto* grid = Form().DBGrid1;
   auto* model = grid->model();
-  ASSERT_TRUE(model->setData(model->index(0, 0), "123456"));  // NR.CONF holds 4 characters
-  grid->setCurrentIndex(model->index(1, 0));
+  ASSERT_TRUE(model->setData(model->index(0, 2), "COM7"));
+  FInstallation.Database().Run("UPDATE CUPOM_IMPRESSORAS SET MARCA = 'OUTRA';");  // another workstation
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
   ASSERT_EQ(FMessages.Messages.size(), 1u);
-  EXPECT_NE(FMessages.Messages[0].Text.find("truncation"), std::string::npos) << FMessages.Messages[0].Text;
+  const std::string& shown = FMessages.Messages[0].Text;
+  EXPECT_NE(shown.find(Utf8ToCp1252("Pressione Esc")), std::string::npos) << shown;
+  EXPECT_NE(shown.find("another user"), std::string::npos) << shown;  // the engine's text, for support
   EXPECT_EQ(FWindow->Table1.State(), TDataSetState::dsEdit);
-  EXPECT_EQ(grid->currentIndex().row(), 0);
-  EXPECT_EQ(model->index(0, 0).data().toString(), "123456");
+  EXPECT_EQ(grid->currentIndex().row(), 0);  // the highlight stays on the row the dataset edits
+  EXPECT_EQ(FWindow->Table1.RecNo(), 1);
+  EXPECT_EQ(model->index(0, 2).data().toString(), "COM7");
+  QTest::keyClick(grid, Qt::Key_Escape);  // undoes the edit
+  EXPECT_EQ(FWindow->Table1.State(), TDataSetState::dsBrowse);
+  EXPECT_EQ(model->index(0, 2).data().toString(), "COM2");
+}
+
+TEST_F(MainWindowWithPrinters, CellEditorsTakeOnlyWhatTheirColumnHolds) {
+  Show();
+  auto* grid = Form().DBGrid1;
+  auto* model = grid->model();
+  grid->setFocus();
+  const auto typeInto = [&](int column, const char* keys) {
+    grid->setCurrentIndex(model->index(0, column));
+    QTest::keyClick(grid, keys[0]);  // the first key opens the editor, the rest go to it
+    QTest::keyClicks(QApplication::focusWidget(), keys + 1);
+    return grid->CommitEditor();
+  };
+  EXPECT_TRUE(typeInto(0, "123456"));  // NR.CONF holds 4 characters
+  EXPECT_EQ(model->index(0, 0).data().toString(), "1234");
+  EXPECT_TRUE(typeInto(4, "1a2b"));  // VIAS takes digits only
+  EXPECT_EQ(model->index(0, 4).data().toString(), "12");
+  EXPECT_TRUE(FMessages.Messages.empty());
+  EXPECT_FALSE(typeInto(4, "9999999999"));  // beyond an INTEGER column
+  ASSERT_EQ(FMessages.Messages.size(), 1u);
+  EXPECT_NE(FMessages.Messages[0].Text.find("\"VIAS\""), std::string::npos) << FMessages.Messages[0].Text;
+  EXPECT_EQ(model->index(0, 4).data().toString(), "12");
 }
 
 TEST_F(MainWindowWithPrinters, DeleteCommandAsksAndDeletesOnlyWhenTheUserAgrees) {

@@ -177,16 +177,15 @@ TEST_F(ParametrosPages, NewRowsAndDeletionsAreRefusedWithoutAWord) {
   EXPECT_EQ(FMessages.Messages[1].Kind, mkQuestion);
 }
 
-TEST_F(ParametrosPages, AValueTooLongShowsTheDatabaseMessageWritesNothingAndStaysInEdit) {
+TEST_F(ParametrosPages, AValueTooLongIsRefusedInPortugueseAndWritesNothing) {
   Show();
   auto* grid = Form().DBGrid2;
   const int row = RowOf(FWindow->Table2, "2.40");
-  ASSERT_TRUE(grid->model()->setData(grid->model()->index(row, 1), QString(101, 'x')));
-  grid->SetSelectedIndex(1);
-  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_FALSE(grid->model()->setData(grid->model()->index(row, 1), QString(101, 'x')));
   ASSERT_EQ(FMessages.Messages.size(), 1u);
-  EXPECT_NE(FMessages.Messages[0].Text.find("truncation"), std::string::npos) << FMessages.Messages[0].Text;
-  EXPECT_EQ(FWindow->Table2.State(), TDataSetState::dsEdit);
+  EXPECT_NE(FMessages.Messages[0].Text.find(Utf8ToCp1252("no máximo 100")), std::string::npos)
+      << FMessages.Messages[0].Text;
+  EXPECT_EQ(FWindow->Table2.State(), TDataSetState::dsBrowse);
   EXPECT_EQ(Stored("PARAMETROS_DIV", "2.40"), "S");
 }
 

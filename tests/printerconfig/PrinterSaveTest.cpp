@@ -1,6 +1,8 @@
 #include <QCheckBox>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "auxfiles/AuxFile.h"
 #include "printerconfig/MainWindowFixture.h"
@@ -143,7 +145,58 @@ TEST_F(PrinterSave, MissingRequirementFileStopsTheFirstSaveBeforeAnythingIsWritt
   Save();
   ASSERT_EQ(FMessages.Messages.size(), 1u);
   EXPECT_EQ(FMessages.Messages[0].Kind, mkError);
-  EXPECT_FALSE(SaveEnabled());  // past the checks, the buttons stay off
+  EXPECT_TRUE(SaveEnabled());  // nothing was written: the supervisor may save again
   EXPECT_FALSE(std::filesystem::exists(AuxFilePath(FInstallation.Folder())));
   EXPECT_EQ(Value("SELECT COUNT(*) FROM CUPOM_IMPRESSORAS"), "1");
+}
+
+namespace {
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+}  // namespace
+
+TEST_F(PrinterSave, WhatTheDatabaseWouldRefuseStopsTheSaveBeforeAnythingIsWritten) {
+  const std::vector<std::pair<std::function<void()>, std::string>> cases = {
+      {[&] { Form().vias->setText("99999999999"); }, "\"Vias TEF\""},  // beyond the INTEGER column
+      {[&] { FInstallation.Database().Run("DELETE FROM AGENTE;"); }, "AGENTE"},  // no company row
+  };
+  for (const auto& [arrange, named] : cases) {
+    SCOPED_TRACE(named);
+    FMessages.Messages.clear();
+    Form().vias->setText("1");
+    arrange();
+    Save();
+    ASSERT_EQ(FMessages.Messages.size(), 1u);
+    EXPECT_NE(FMessages.Messages[0].Text.find(named), std::string::npos) << FMessages.Messages[0].Text;
+    EXPECT_TRUE(SaveEnabled());
+    EXPECT_FALSE(std::filesystem::exists(AuxFilePath(FInstallation.Folder())));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM CUPOM_IMPRESSORAS"), "1");
+    EXPECT_EQ(FWindow->Table1.State(), TDataSetState::dsBrowse);
+  }
+}
+
+TEST_F(PrinterSave, ARowChangedElsewhereSinceItWasReadIsNotOverwrittenAndIsShownAgain) {
+  Save();
+  ASSERT_EQ(FMessages.Texts(), std::vector<std::string>{KRestart});
+  FMessages.Messages.clear();
+  const auto path = AuxFilePath(FInstallation.Folder());
+  const std::string fileBefore = FileBytes(path);
+  // Another workstation saves this printer meanwhile.
+  FInstallation.Database().Run("UPDATE CUPOM_IMPRESSORAS SET PORTA = 'COM5' WHERE SERIE = 'BE01';");
+  Form().porta->setText("COM3");
+  Save();
+  ASSERT_EQ(FMessages.Messages.size(), 1u);
+  EXPECT_NE(FMessages.Messages[0].Text.find("outra estação"_cp), std::string::npos) << FMessages.Messages[0].Text;
+  EXPECT_EQ(FileBytes(path), fileBefore);  // neither the file
+  EXPECT_EQ(Row("PORTA"), "COM5");         // nor the row was written
+  ASSERT_TRUE(FWindow->Table1.Locate("SERIE", {std::string("BE01")}));
+  EXPECT_EQ(FWindow->Table1.FieldByName("PORTA").AsString(), "COM5");  // the current data, read again
+  EXPECT_TRUE(SaveEnabled());
+  FMessages.Messages.clear();
+  Save();  // saving again, over the current data, works
+  EXPECT_EQ(FMessages.Texts(), std::vector<std::string>{KRestart});
+  EXPECT_EQ(Row("PORTA"), "COM3");
+  EXPECT_EQ(Unscramble(ReadTextLines(path)[3]), "COM3");
 }

@@ -2,10 +2,14 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
 #include "data/DataSet.h"
+#include "data/DatabaseRefusal.h"
 #include "util/Cp1252.h"
 #include "util/MessageBox.h"
 #include "widgets/Guard.h"
@@ -26,12 +30,26 @@ class TDBGrid::TEditorTracker : public QStyledItemDelegate {
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) FitToColumn(*edit, index);
     const_cast<TEditorTracker*>(this)->Editor = editor;
     return editor;
   }
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
     if (Editor == editor) const_cast<TEditorTracker*>(this)->Editor = nullptr;
     QStyledItemDelegate::destroyEditor(editor, index);
+  }
+
+ private:
+  // The editor takes no more than its column holds: a text column's width, a
+  // whole number's digits (the range is checked when the value is set). What
+  // the database would refuse is never typed.
+  static void FitToColumn(QLineEdit& edit, const QModelIndex& index) {
+    const auto* model = qobject_cast<const TDataSetModel*>(index.model());
+    const TField* field = model ? model->ColumnField(index.column()) : nullptr;
+    if (!field) return;
+    if (field->DataType() == TFieldType::ftString && field->Size() > 0) edit.setMaxLength(field->Size());
+    if (field->DataType() == TFieldType::ftInteger)
+      edit.setValidator(new QRegularExpressionValidator(QRegularExpression(" *[-+]?[0-9]{0,10} *"), &edit));
   }
 };
 
@@ -68,7 +86,9 @@ void TDBGrid::SetDataSet(TDataSet& dataSet, std::vector<TGridColumn> columns, IM
 // index by itself; that is no move of the user and posts nothing. Connected
 // before the view's own slots, so the count is up when the view moves.
 void TDBGrid::WatchRowChanges(TDataSetModel& model) {
-  const auto begin = [this] { ++FModelChanging; };
+  const auto begin = [this] {
+    if (FModelChanging++ == 0 && currentIndex().isValid()) FColumn = currentIndex().column();
+  };
   const auto end = [this] {
     --FModelChanging;
     if (FModelChanging == 0 && FModel && FModel->DataSet()) FollowDataSet(FModel->DataSet()->CurrentRow());
@@ -85,7 +105,11 @@ bool TDBGrid::Run(const std::function<void()>& handler) {
   bool done = false;
   if (!FMessages) return false;
   RunGuarded(*FMessages, [&] {
-    handler();
+    try {
+      handler();
+    } catch (const EDatabaseError& refused) {
+      throw EDatabaseError(DatabaseErrorForUser(refused.what()), refused.ErrorCode());
+    }
     done = true;
   });
   return done;
@@ -95,6 +119,7 @@ bool TDBGrid::CommitEditor() {
   QWidget* editor = FTracker->Editor;
   if (!editor) return true;
   FTracker->Editor = nullptr;
+  if (FModel) FModel->ClearEditRefused();
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
   return !FModel || !FModel->LastEditRefused();
@@ -102,7 +127,9 @@ bool TDBGrid::CommitEditor() {
 
 void TDBGrid::FollowDataSet(int row) {
   if (!FModel) return;
-  const int column = std::max(0, currentIndex().column());
+  // A re-read of the rows clears the view's current index: the column the
+  // user was in is kept, so that typing goes on in the same column.
+  const int column = currentIndex().isValid() ? currentIndex().column() : FColumn;
   const QModelIndex target = row >= 0 ? FModel->index(row, column) : QModelIndex();
   if (target == currentIndex()) return;
   FFollowing = true;
@@ -112,13 +139,77 @@ void TDBGrid::FollowDataSet(int row) {
 
 void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
   QTableView::currentChanged(current, previous);
+  if (current.isValid()) FColumn = current.column();
   if (FFollowing || FModelChanging > 0 || !FModel || !FModel->DataSet() || !current.isValid()) return;
   TDataSet& dataSet = *FModel->DataSet();
   if (!dataSet.Active() || current.row() == dataSet.CurrentRow()) return;
-  // The user moved to another row: the row left is posted first. When that
-  // post is refused, the grid goes back to the row still being edited.
+  // Keys and clicks post the row they leave before the grid moves
+  // (LeaveRowFor); this is for any other move. When that post is refused,
+  // the grid goes back to the row still being edited, once now and once
+  // more after the view has finished the move it was making.
   const bool moved = Run([&] { dataSet.SetRecNo(current.row() + 1); });
-  if (!moved) FollowDataSet(dataSet.CurrentRow());
+  if (moved) return;
+  FollowDataSet(dataSet.CurrentRow());
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (FModel && FModel->DataSet()) FollowDataSet(FModel->DataSet()->CurrentRow());
+      },
+      Qt::QueuedConnection);
+}
+
+bool TDBGrid::Editing() const {
+  if (!FModel || !FModel->DataSet()) return false;
+  const TDataSetState state = FModel->DataSet()->State();
+  return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;
+}
+
+// Before the user's move to target: what was typed is committed and the row
+// being left is posted, and target is found again wherever the re-read that
+// follows a post put its row. False, with the grid where it was, when either
+// is refused.
+bool TDBGrid::LeaveRowFor(QModelIndex& target) {
+  if (!FModel || !FModel->DataSet() || !target.isValid()) return true;
+  TDataSet& dataSet = *FModel->DataSet();
+  if (!dataSet.Active() || target.row() == dataSet.CurrentRow()) return true;
+  if (!CommitEditor()) return false;
+  if (!Editing()) return true;
+  const std::string identity = dataSet.RowIdentity(target.row());
+  const int row = target.row();
+  const int column = target.column();
+  if (!Run([&] { dataSet.CheckBrowseMode(); })) {
+    FollowDataSet(dataSet.CurrentRow());
+    return false;
+  }
+  const int found = identity.empty() ? row : dataSet.FindRow(identity);
+  const int rows = FModel->rowCount();
+  target = FModel->index(found >= 0 ? found : std::min(row, rows - 1), column);
+  return true;
+}
+
+QModelIndex TDBGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  QModelIndex target = QTableView::moveCursor(action, modifiers);
+  if (!LeaveRowFor(target)) return currentIndex();
+  return target;
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* event) {
+  QModelIndex target = indexAt(event->position().toPoint());
+  if (target.isValid() && FModel && FModel->DataSet() && target.row() != FModel->DataSet()->CurrentRow()) {
+    const QModelIndex clicked = target;
+    if (!LeaveRowFor(target)) {
+      event->accept();
+      return;
+    }
+    // The re-read moved the clicked row elsewhere: the grid goes to that row,
+    // not to whichever row now sits under the mouse.
+    if (target != clicked) {
+      selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+      event->accept();
+      return;
+    }
+  }
+  QTableView::mousePressEvent(event);
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {

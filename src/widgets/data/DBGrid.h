@@ -1,9 +1,12 @@
 #pragma once
 // The data-bound grid of the windows. Its current row is its dataset's
-// current row, both ways; leaving a row posts it (a refused post keeps the
-// grid on that row, still in edit, with what was typed); moving below the
-// last row starts no new row; an open cell editor is committed before any
-// command that reads the row (CommitEditor); the delete command asks first.
+// current row, both ways; leaving a row posts it before the grid moves (a
+// refused post keeps the grid on that row, still in edit, with what was
+// typed); a post that re-reads the rows keeps the current column and finds
+// the row the user went to wherever the re-read put it; moving below the last
+// row starts no new row; cell editors take only what their column holds; an
+// open cell editor is committed before any command that reads the row
+// (CommitEditor); the delete command asks first.
 
 #include <QTableView>
 
@@ -44,13 +47,17 @@ class TDBGrid : public QTableView, public IDataGrid {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   class TEditorTracker;
 
   void FollowDataSet(int row);
+  bool LeaveRowFor(QModelIndex& target);
+  bool Editing() const;
   void WatchRowChanges(TDataSetModel& model);
   void DeleteCurrentRow();
   bool Run(const std::function<void()>& handler);
@@ -60,6 +67,7 @@ class TDBGrid : public QTableView, public IDataGrid {
   IMessageBox* FMessages = nullptr;
   bool FFollowing = false;  // the grid moves because the dataset moved
   int FModelChanging = 0;   // the model is adding, removing or re-reading rows
+  int FColumn = 0;          // the current column, kept while a re-read clears the view's
 };
 
 }  // namespace pdvconf

@@ -1,6 +1,7 @@
 #include "widgets/data/DataSetModel.h"
 
 #include "data/DataSet.h"
+#include "data/DatabaseRefusal.h"
 #include "widgets/Guard.h"
 #include "widgets/QtText.h"
 
@@ -28,6 +29,12 @@ void TDataSetModel::ResolveFields() {
 int TDataSetModel::FieldIndex(int column) const {
   if (column < 0 || column >= static_cast<int>(FFieldIndexes.size())) return -1;
   return FFieldIndexes[column];
+}
+
+const TField* TDataSetModel::ColumnField(int column) const {
+  const int field = FieldIndex(column);
+  if (field < 0 || !FDataSet) return nullptr;
+  return &FDataSet->Fields()[static_cast<std::size_t>(field)];
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const {
@@ -74,8 +81,16 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
       stored = true;  // nothing typed: the row stays as it is, not in edit
       return;
     }
-    dataSet.Edit();
-    target.SetAsString(text);
+    try {
+      // A value the column cannot hold is refused before the row goes into edit.
+      const TFieldDef def{target.FieldName(), target.DataType(), target.Size()};
+      if (const std::string problem = FieldValueProblem(def, text); !problem.empty())
+        throw EDatabaseError(problem);
+      dataSet.Edit();
+      target.SetAsString(text);
+    } catch (const EDatabaseError& refused) {
+      throw EDatabaseError(DatabaseErrorForUser(refused.what()), refused.ErrorCode());
+    }
     stored = true;
   });
   FLastEditRefused = !stored;

@@ -17,6 +17,7 @@ namespace pdvconf {
 
 class IMessageBox;
 class TDataSet;
+class TField;
 
 /// One column of a data-bound grid: the field it shows and its title.
 struct TGridColumn {
@@ -40,8 +41,11 @@ class TDataSetModel : public QAbstractTableModel, private IDataSetObserver {
   /// The dataset's field index of a column; -1 while the dataset is closed
   /// or lacks the field.
   int FieldIndex(int column) const;
+  /// The field a column shows; null while the dataset is closed or lacks it.
+  const TField* ColumnField(int column) const;
   /// Whether the last edit of a cell was refused (its error was shown).
   bool LastEditRefused() const { return FLastEditRefused; }
+  void ClearEditRefused() { FLastEditRefused = false; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

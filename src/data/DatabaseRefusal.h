@@ -1,0 +1,16 @@
+#pragma once
+// The database's common refusals as a user reads them: what happened and what
+// to do, in Portuguese, with the engine's own text kept below for support.
+
+#include <string>
+
+namespace pdvconf {
+
+/// For a refusal a user meets (a row changed by another user or locked by
+/// one, a text too long for its column, a number out of range, a column that
+/// may not be empty, a database that cannot be reached or opened): the
+/// explanation, a blank line and engineText. Any other text comes back as it
+/// is.
+std::string DatabaseErrorForUser(const std::string& engineText);
+
+}  // namespace pdvconf

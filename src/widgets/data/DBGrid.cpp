@@ -125,6 +125,10 @@ bool TDBGrid::CommitEditor() {
   return !FModel || !FModel->LastEditRefused();
 }
 
+QWidget* TDBGrid::OpenEditor() const {
+  return FTracker->Editor;
+}
+
 void TDBGrid::FollowDataSet(int row) {
   if (!FModel) return;
   // A re-read of the rows clears the view's current index: the column the
@@ -227,7 +231,13 @@ void TDBGrid::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && FModel && FModel->DataSet() && FTracker->Editor == nullptr) {
     TDataSet& dataSet = *FModel->DataSet();
     if (dataSet.State() == TDataSetState::dsEdit || dataSet.State() == TDataSetState::dsInsert) {
-      Run([&] { dataSet.Cancel(); });
+      // The edit is undone and the rows read again: after a post refused
+      // because another workstation changed the row, the next try starts
+      // from what the database holds now.
+      Run([&] {
+        dataSet.Cancel();
+        dataSet.Refresh();
+      });
       return;
     }
   }

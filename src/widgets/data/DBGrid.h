@@ -32,6 +32,8 @@ class TDBGrid : public QTableView, public IDataGrid {
   /// Commits a cell editor that is still open, so that a typed value is never
   /// lost; false when there was one and its value was refused.
   bool CommitEditor();
+  /// The cell editor that is open; null when none is.
+  QWidget* OpenEditor() const;
 
   /// A key typed in the grid, as its character (Enter is 13). The handler may
   /// set it to 0 to swallow it.

@@ -63,8 +63,10 @@ void Tparam_impr1::Table2BeforeDelete(TDataSet&) {
 
 void Tparam_impr1::ApplyTypeRules(TDataSet& dataSet) {
   TField& valor = dataSet.FieldByName("VALOR");
-  const std::string stored =
-      ApplyParameterType(dataSet.FieldByName("TIPO").AsString(), valor.AsString(), FSettings);
+  // A value its type cannot store stops the post here with the user's
+  // message: the row stays in edit with what was typed, and nothing is stored.
+  const std::string stored = ApplyParameterType(dataSet.FieldByName("TIPO").AsString(), valor.AsString(),
+                                                FSettings, static_cast<std::size_t>(valor.Size()));
   // A value the rules keep is left alone, so an empty one stays empty.
   if (stored != valor.AsString()) valor.SetAsString(stored);
 }

@@ -1,6 +1,7 @@
 #include "printerconfig/DadosImprR01.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 
@@ -11,6 +12,7 @@
 #include "util/MessageBox.h"
 #include "widgets/Guard.h"
 #include "widgets/QtText.h"
+#include "widgets/WholeTextToolTip.h"
 #include "widgets/data/DBEditLink.h"
 
 namespace pdvconf {
@@ -56,6 +58,8 @@ TDados_Impr_r01::TDados_Impr_r01(TDataSet& table1, IMessageBox& messages, std::f
   for (QLineEdit* edit : {FUi->DBEdit6, FUi->DBEdit2, FUi->DBEdit3, FUi->DBEdit4, FUi->DBEdit5})
     edit->setReadOnly(true);
   connect(FUi->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  // Under a wider desktop font a label may not fit its place: its text shows whole on hovering.
+  for (QLabel* label : findChildren<QLabel*>()) ToolTipWhenCut(*label);
 }
 
 TDados_Impr_r01::~TDados_Impr_r01() = default;

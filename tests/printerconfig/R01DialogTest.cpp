@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -68,6 +69,15 @@ TEST_F(R01Dialog, LayoutBindingAndReadOnlyEdits) {
   }
   EXPECT_FALSE(form.DBEdit7->isReadOnly());
   EXPECT_FALSE(form.gt->isReadOnly());
+  // Every label shows its text whole, "(*auto)" beside its label and clear of the edit.
+  for (const QLabel* label : dialog->findChildren<QLabel*>())
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+        << label->text().toStdString();
+  const auto textEnd = [](const QLabel* label) {
+    return label->x() + label->fontMetrics().horizontalAdvance(label->text());
+  };
+  EXPECT_LT(textEnd(form.Label6), form.Label7->x());
+  EXPECT_LT(textEnd(form.Label7), form.DBEdit3->x());
   dialog->close();
   // The next dialog starts read-only again.
   EXPECT_TRUE(Open()->Form().DBEdit6->isReadOnly());

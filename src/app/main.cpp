@@ -31,7 +31,11 @@ int RunLoginUntilPainted(pdvconf::TLogin& login) {
 int main(int argc, char** argv) {
   pdvconf::EndOnTerminationSignals();
   QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("pdvconf"));
+  // No display name: Qt would add " — pdvconf" to every window's title, and
+  // the captions are the windows' own. The desktop entry names the program
+  // in the task bar, and the message boxes take the application name.
+  QApplication::setApplicationName(QStringLiteral("pdvconf"));
+  QGuiApplication::setDesktopFileName(QStringLiteral("pdvconf"));
   pdvconf::TStartUpHooks hooks;
   if (qEnvironmentVariableIsSet("PDVCONF_EXIT_AT_LOGIN_PAINT")) hooks.RunLogin = RunLoginUntilPainted;
   return pdvconf::RunProgram(hooks);

@@ -18,9 +18,13 @@ std::filesystem::path GrandTotalPath(std::string_view serie, const std::filesyst
 }
 }  // namespace
 
+bool CanNameGrandTotalFile(std::string_view serie) {
+  return serie.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
 std::string GrandTotalFileName(std::string_view serie) {
   std::string name = "GT_" + std::string(serie) + ".cfg";
-  if (serie.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+  if (!CanNameGrandTotalFile(serie)) {
     // The name is shown with its NUL written out: a message must not end there.
     std::string shown;
     for (const char c : name) shown += c == '\0' ? std::string("\\0") : std::string(1, c);

@@ -13,6 +13,10 @@ namespace pdvconf {
 /// "\") or a NUL would name a file elsewhere and is refused with EInOutError.
 std::string GrandTotalFileName(std::string_view serie);
 
+/// Whether the serial can name a grand-total file at all (GrandTotalFileName
+/// does not refuse it). A printer whose serial cannot has no grand total yet.
+bool CanNameGrandTotalFile(std::string_view serie);
+
 /// The printer's grand total unscrambled, or nothing when it has no file yet.
 /// Throws EInOutError when the file exists but cannot be read.
 std::optional<std::string> ReadGrandTotal(std::string_view serie, const std::filesystem::path& folder = ".");

@@ -7,9 +7,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
 
 #include "data/DatabaseError.h"
 #include "data/EngineLockFolder.h"
+#include "util/LocaleText.h"
 
 namespace pdvconf::fb {
 
@@ -20,12 +24,37 @@ namespace {
 constexpr short KDialect = 3;
 constexpr short KCharsetOctets = 1;
 
+/// The status with every operating-system error number replaced by its text
+/// in CP1252. The client library would write that text as the C library
+/// gives it, in the locale's encoding (UTF-8 Portuguese under pt_BR.UTF-8),
+/// which a CP1252 message would show garbled. texts keeps the replacements.
+std::vector<ISC_STATUS> WithSystemTexts(const ISC_STATUS* status, std::deque<std::string>& texts) {
+  std::vector<ISC_STATUS> copy;
+  for (std::size_t i = 0; i < ISC_STATUS_LENGTH && status[i] != isc_arg_end;) {
+    const ISC_STATUS kind = status[i];
+    if (kind == isc_arg_unix) {
+      texts.push_back(LocaleErrorText(static_cast<int>(status[i + 1])));
+      copy.push_back(isc_arg_interpreted);
+      copy.push_back(reinterpret_cast<ISC_STATUS>(texts.back().c_str()));
+      i += 2;
+      continue;
+    }
+    const std::size_t size = kind == isc_arg_cstring ? 3 : 2;
+    copy.insert(copy.end(), status + i, status + i + size);
+    i += size;
+  }
+  copy.push_back(isc_arg_end);
+  return copy;
+}
+
 /// Throws the Firebird error held in status, its message lines joined by a line feed.
 void Check(const ISC_STATUS* status) {
   if (!(status[0] == 1 && status[1] != 0)) return;
   std::string text;
   char line[1024];
-  const ISC_STATUS* cursor = status;
+  std::deque<std::string> systemTexts;
+  const std::vector<ISC_STATUS> converted = WithSystemTexts(status, systemTexts);
+  const ISC_STATUS* cursor = converted.data();
   while (fb_interpret(line, sizeof line, &cursor) > 0) {
     if (!text.empty()) text += '\n';
     text += line;

@@ -1,14 +1,18 @@
 #include "printerconfig/DadosImprR01.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QShowEvent>
 
 #include "auxfiles/GrandTotalFile.h"
 #include "data/DataSet.h"
 #include "ui_DadosImprR01.h"
+#include "util/Cp1252.h"
+#include "util/MessageBox.h"
 #include "widgets/Guard.h"
 #include "widgets/QtText.h"
+#include "widgets/WholeTextToolTip.h"
 #include "widgets/data/DBEditLink.h"
 
 namespace pdvconf {
@@ -54,6 +58,8 @@ TDados_Impr_r01::TDados_Impr_r01(TDataSet& table1, IMessageBox& messages, std::f
   for (QLineEdit* edit : {FUi->DBEdit6, FUi->DBEdit2, FUi->DBEdit3, FUi->DBEdit4, FUi->DBEdit5})
     edit->setReadOnly(true);
   connect(FUi->BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
+  // Under a wider desktop font a label may not fit its place: its text shows whole on hovering.
+  for (QLabel* label : findChildren<QLabel*>()) ToolTipWhenCut(*label);
 }
 
 TDados_Impr_r01::~TDados_Impr_r01() = default;
@@ -70,20 +76,38 @@ void TDados_Impr_r01::showEvent(QShowEvent* event) {
 
 void TDados_Impr_r01::FormShow() {
   FClosed = false;
+  // A serial that cannot name a file has no grand total yet: nothing to show,
+  // and nothing to report before the user has typed one.
+  if (!CanNameGrandTotalFile(Serie())) return;
   if (const auto total = ReadGrandTotal(Serie(), FFolder)) FUi->gt->setText(Cp1252ToQString(*total));
 }
 
 void TDados_Impr_r01::done(int result) {
-  // A grand total that cannot be written is reported; the dialog still
-  // closes, since staying open would not make the file writable, and the old
-  // file stays as it was.
-  if (!FClosed) RunGuarded(FMessages, [this] { FormClose(); });
+  if (!FClosed && !MayClose()) return;
   FClosed = true;
   QDialog::done(result);
 }
 
+bool TDados_Impr_r01::MayClose() {
+  try {
+    FormClose();
+    return true;
+  } catch (const std::exception& error) {
+    // A grand total that could not be written would be lost with the dialog:
+    // it stays open with the total as typed, and the old file as it was.
+    const bool typed = !FUi->gt->text().isEmpty();
+    std::string text = "O totalizador geral não foi gravado.\n"_cp + std::string(error.what());
+    if (typed)
+      text += "\nCorrija o problema e feche de novo, ou apague o totalizador para fechar sem gravá-lo."_cp;
+    FMessages.ShowError(text);
+    return !typed;
+  }
+}
+
 void TDados_Impr_r01::FormClose() {
-  WriteGrandTotal(Serie(), QStringToCp1252(FUi->gt->text()), FFolder);
+  const std::string total = QStringToCp1252(FUi->gt->text());
+  if (total.empty() && !CanNameGrandTotalFile(Serie())) return;  // no file, and nothing to put in one
+  WriteGrandTotal(Serie(), total, FFolder);
 }
 
 bool TDados_Impr_r01::DBEdit1KeyPress(char& key) {

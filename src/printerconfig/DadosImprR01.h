@@ -32,13 +32,15 @@ class TDados_Impr_r01 : public QDialog {
   Ui::Dados_Impr_r01& Form() { return *FUi; }
 
   void FormShow();
+  /// Writes the grand total; throws when it cannot be written.
   void FormClose();
   /// Enter in an edit: on to the next control, as Tab, and swallowed.
   bool DBEdit1KeyPress(char& key);
   /// A double click on one of the five "(*auto)" edits makes it editable.
   void DBEdit5DblClick(QObject& sender);
 
-  /// Ends the dialog with result; every way of closing comes through here.
+  /// Ends the dialog with result; every way of closing comes through here. A
+  /// typed grand total that cannot be written keeps the dialog open.
   void done(int result) override;
 
  protected:
@@ -47,6 +49,8 @@ class TDados_Impr_r01 : public QDialog {
 
  private:
   std::string Serie() const;
+  /// FormClose, reporting a failure; false when closing now would lose a typed total.
+  bool MayClose();
 
   std::unique_ptr<Ui::Dados_Impr_r01> FUi;
   TDataSet& FTable1;

@@ -20,6 +20,7 @@
 #include "util/Util.h"
 #include "widgets/Guard.h"
 #include "widgets/QtText.h"
+#include "widgets/WholeTextToolTip.h"
 #include "widgets/data/DBLabelLink.h"
 
 namespace pdvconf {
@@ -88,15 +89,18 @@ void Tparam_impr1::SetUpControls() {
   setFixedSize(938, 418);
   FUi->Image1->lower();
   FUi->DBGrid1->SetDataSet(Table1,
-                           {{"SERIE_INT", "NR.CONF", false, 62},
-                            {"MODELO", "MODELO COMP.", false, 110},
-                            {"PORTA", "PORTA", false, 70},
-                            {"SERIE", "SERIE", false, 140},
+                           // The serial number is the longest value: it takes the room the
+                           // short codes do not use, and a longer one shows in a tooltip.
+                           {{"SERIE_INT", "NR.CONF", false, 60},
+                            {"MODELO", "MODELO COMP.", false, 104},
+                            {"PORTA", "PORTA", false, 54},
+                            {"SERIE", "SERIE", false, 220},
                             {"VIAS", "VIAS", false, 40},
-                            {"LOJA", "LOJA", false, 50},
-                            {"ECF", "ECF", false, 50},
+                            {"LOJA", "LOJA", false, 44},
+                            {"ECF", "ECF", false, 40},
                             {"BAIXADA", "BX", false, 30}},
                            FMessages);
+  ShowCutCellsInToolTips(*FUi->DBGrid1);
   const std::pair<QLabel*, const char*> bound[] = {{FUi->DBTexttipo, "tipo"},
                                                    {FUi->DBTextMARCA, "MARCA"},
                                                    {FUi->DBTextMODELO_ECF, "MODELO_ECF"},

@@ -3,12 +3,15 @@
 // place and normalised by their type before they are stored. Rows are neither
 // added nor removed here: they belong to the installation.
 
+#include <QHeaderView>
+
 #include "data/DataModule.h"
 #include "data/TableLayouts.h"
 #include "printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
 #include "util/Abort.h"
 #include "util/ParameterRules.h"
+#include "widgets/WholeTextToolTip.h"
 
 namespace pdvconf {
 
@@ -49,6 +52,13 @@ void Tparam_impr1::SetUpParameterTables() {
 
   FUi->DBGrid2->SetDataSet(Table2, ParameterColumns(KDescriptionWidth, KValueWidth), FMessages);
   FUi->DBGrid3->SetDataSet(Table3, ParameterColumns(KDescriptionWidth - 180, KValueWidth), FMessages);
+  // The scale page's grid is narrow beside the panel, and its values are short
+  // codes: the value column keeps the width its title needs and the
+  // descriptions take the rest. What still does not fit shows in a tooltip.
+  QHeaderView& header = *FUi->DBGrid3->horizontalHeader();
+  header.resizeSection(1, header.sectionSizeHint(1));
+  header.setSectionResizeMode(0, QHeaderView::Stretch);
+  for (QAbstractItemView* grid : {FUi->DBGrid2, FUi->DBGrid3}) ShowCutCellsInToolTips(*grid);
   FUi->DBGrid2->OnKeyPress = [this](char& key) { DBGrid2KeyPress(key); };
   FUi->DBGrid3->OnKeyPress = [this](char& key) { DBGrid3KeyPress(key); };
 }
@@ -63,8 +73,10 @@ void Tparam_impr1::Table2BeforeDelete(TDataSet&) {
 
 void Tparam_impr1::ApplyTypeRules(TDataSet& dataSet) {
   TField& valor = dataSet.FieldByName("VALOR");
-  const std::string stored =
-      ApplyParameterType(dataSet.FieldByName("TIPO").AsString(), valor.AsString(), FSettings);
+  // A value its type cannot store stops the post here with the user's
+  // message: the row stays in edit with what was typed, and nothing is stored.
+  const std::string stored = ApplyParameterType(dataSet.FieldByName("TIPO").AsString(), valor.AsString(),
+                                                FSettings, static_cast<std::size_t>(valor.Size()));
   // A value the rules keep is left alone, so an empty one stays empty.
   if (stored != valor.AsString()) valor.SetAsString(stored);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/DataGrid.h"
+#include "data/DatabaseError.h"
+#include "support/ProcessLocale.h"
 #include "support/TestDatabase.h"
 #include "util/Abort.h"
 #include "util/Cp1252.h"
@@ -58,6 +60,22 @@ TEST(DataModule, FirstConnectionAddsAuxCfopOnceAndThenAgenteOpens) {
   second.Module.Agente.Open();
   EXPECT_EQ(catalogueQueries, 1);
   EXPECT_TRUE(second.Module.QueCon.SQL.Lines().empty());
+}
+
+// The operating system's part of an engine message comes in the user's
+// language and locale encoding; the message, a CP1252 text, must read it so.
+TEST(DataModule, AnEngineMessageCarriesTheOperatingSystemsTextInCp1252) {
+  TProcessLocale portuguese("pt_BR.UTF-8");
+  if (!portuguese.Active()) GTEST_SKIP() << "pt_BR.UTF-8 is not installed";
+  TDataModuleHarness harness("/pasta-que-nao-existe/banco.fdb");
+  try {
+    harness.Module.Agente.Open();
+    ADD_FAILURE() << "opened";
+  } catch (const EDatabaseError& e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find("Arquivo ou diretório inexistente"_cp), std::string::npos) << text;
+    EXPECT_EQ(text.find("\xC3"), std::string::npos) << "UTF-8 left in: " << text;
+  }
 }
 
 TEST(DataModule, AFailedUpgradeFailsTheOpeningAndIsTriedAgain) {

@@ -51,6 +51,12 @@ wait_window() {  # title, seconds
   done
   return 1
 }
+# The captions are the windows' own, with nothing added to them.
+exact_title() {
+  local title
+  title=$(xdotool getwindowname "$1" 2>/dev/null || true)
+  [[ "$title" == "$2" ]] || fail "o título é \"$title\" em vez de \"$2\""
+}
 # Without a window manager nothing activates a window; give it the input focus.
 focus() {
   xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
@@ -65,6 +71,7 @@ start_and_log_in() {
   (cd "$work/demo/bin" && exec "$build/src/app/pdvconf") >"$log" 2>&1 &
   app=$!
   login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu ($1)"
+  exact_title "$login" "Verifica Nome e Senha do Usuário"
   focus "$login"
   # The code changes every ten minutes: a second try covers a change between
   # reading the code and pressing Return.
@@ -76,6 +83,7 @@ start_and_log_in() {
     [[ $attempt -eq 2 ]] && fail "a janela principal não apareceu ($1)"
     focus "$login"
   done
+  exact_title "$main" "Dados da Impressora Fiscal"
   focus "$main"
 }
 # Waits for the program to end with the exit code $1.
@@ -127,6 +135,7 @@ xdotool mousemove --window "$main" 700 200 click 1
 sleep 0.3
 keys Return
 r01=$(wait_window "Parametros Impressora para registro R01" 10) || fail "Enter na lista não abriu o diálogo R01"
+exact_title "$r01" "Parametros Impressora para registro R01"
 focus "$r01"
 type_text "111102"; keys Return       # national code, on to the type
 type_text "ECF-IF"
@@ -160,6 +169,7 @@ keys ctrl+a
 type_text "$scale_port"
 xdotool mousemove --window "$main" 830 335 click 1  # "Checar Balança"
 scale_window=$(wait_window "Checar Balança" 10) || fail "a janela da balança não abriu"
+exact_title "$scale_window" "Checar Balança"
 xdotool mousemove --window "$scale_window" 64 453 click 1  # "Fazer Leitura", which takes no focus
 sleep 1
 windows=$(xdotool search --onlyvisible --name "." 2>/dev/null | wc -l)

@@ -189,6 +189,43 @@ TEST_F(ParametrosPages, AValueTooLongIsRefusedInPortugueseAndWritesNothing) {
   EXPECT_EQ(Stored("PARAMETROS_DIV", "2.40"), "S");
 }
 
+TEST_F(ParametrosPages, NumbersKeepEveryDigitTypedAndOnesThatCannotBeStoredAreRefusedInPortuguese) {
+  Show();
+  auto* grid = Form().DBGrid2;
+  const auto post = [&](const char* ordem, const std::string& typed) {
+    if (FWindow->Table2.State() == TDataSetState::dsEdit) FWindow->Table2.Cancel();
+    const int row = RowOf(FWindow->Table2, ordem);
+    EXPECT_TRUE(grid->model()->setData(grid->model()->index(row, 1), QString::fromStdString(typed)));
+    grid->SetSelectedIndex(1);
+    QTest::keyClick(grid, Qt::Key_Return);
+  };
+  post("2.46", "12345678901234567890");
+  EXPECT_EQ(Stored("PARAMETROS_DIV", "2.46"), "12345678901234567890,00");
+  ASSERT_TRUE(FMessages.Messages.empty()) << FMessages.Texts()[0];
+
+  const struct {
+    const char* Ordem;
+    std::string Typed;
+    const char* Says;
+    const char* Kept;
+  } refused[] = {
+      {"2.46", std::string(98, '9'), "comporta no máximo 100 caracteres", "12345678901234567890,00"},
+      {"2.44", "99999999999999999999", "fora do intervalo", "60"}};
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.Ordem);
+    FMessages.Messages.clear();
+    post(c.Ordem, c.Typed);
+    ASSERT_EQ(FMessages.Messages.size(), 1u);
+    EXPECT_NE(FMessages.Messages[0].Text.find(Utf8ToCp1252(c.Says)), std::string::npos)
+        << FMessages.Messages[0].Text;
+    EXPECT_EQ(FMessages.Messages[0].Text.find("truncation"), std::string::npos);
+    // Nothing stored; the typing stays in the row being edited.
+    EXPECT_EQ(FWindow->Table2.State(), TDataSetState::dsEdit);
+    EXPECT_EQ(FWindow->Table2.FieldByName("VALOR").AsString(), c.Typed);
+    EXPECT_EQ(Stored("PARAMETROS_DIV", c.Ordem), c.Kept);
+  }
+}
+
 TEST_F(MainWindowTest, ScalePanelAtCreationHasItsItemsHintsAndInitialStates) {
   struct TList {
     QComboBox* List;

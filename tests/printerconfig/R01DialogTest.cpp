@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -68,6 +69,15 @@ TEST_F(R01Dialog, LayoutBindingAndReadOnlyEdits) {
   }
   EXPECT_FALSE(form.DBEdit7->isReadOnly());
   EXPECT_FALSE(form.gt->isReadOnly());
+  // Every label shows its text whole, "(*auto)" beside its label and clear of the edit.
+  for (const QLabel* label : dialog->findChildren<QLabel*>())
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->contentsRect().width())
+        << label->text().toStdString();
+  const auto textEnd = [](const QLabel* label) {
+    return label->x() + label->fontMetrics().horizontalAdvance(label->text());
+  };
+  EXPECT_LT(textEnd(form.Label6), form.Label7->x());
+  EXPECT_LT(textEnd(form.Label7), form.DBEdit3->x());
   dialog->close();
   // The next dialog starts read-only again.
   EXPECT_TRUE(Open()->Form().DBEdit6->isReadOnly());
@@ -168,28 +178,46 @@ class R01DialogOddSerial : public R01Dialog {
                   PrinterRow("0002", "BAD", "0001", "002")) {}
 };
 
-TEST_F(R01DialogOddSerial, ASerialNamingAFileElsewhereIsRefusedAndAnUnusableFileIsReported) {
+TEST_F(R01DialogOddSerial, AGrandTotalThatCannotBeWrittenKeepsTheDialogOpenWithWhatWasTyped) {
   Show();
   FWindow->Table1.First();
   {
-    auto dialog = Open();  // "../BE01" would name a file outside the folder
+    // "../BE01" cannot name a file: it has no grand total yet, which is no error.
+    auto dialog = Open();
+    EXPECT_TRUE(FMessages.Messages.empty()) << FMessages.Texts()[0];
+    EXPECT_EQ(dialog->Form().gt->text(), "");
+    QTest::keyClicks(dialog->Form().gt, "123,45");
+    dialog->close();  // the system menu
     ASSERT_EQ(FMessages.Messages.size(), 1u);
-    EXPECT_NE(FMessages.Messages[0].Text.find("não pode conter"_cp), std::string::npos);
-    dialog->close();
+    const std::string& text = FMessages.Messages[0].Text;
+    EXPECT_NE(text.find("O totalizador geral não foi gravado."_cp), std::string::npos) << text;
+    EXPECT_NE(text.find("não pode conter \"/\""_cp), std::string::npos) << text;
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->Form().gt->text(), "123,45");
+    // With the total cleared there is nothing to lose: it closes without a word.
+    dialog->Form().gt->clear();
+    dialog->accept();
     EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(FMessages.Messages.size(), 1u);
   }
   EXPECT_FALSE(fs::exists(FInstallation.Folder().parent_path() / "BE01.cfg"));
   EXPECT_FALSE(fs::exists(FInstallation.Folder().parent_path() / "GT_.."));
 
   // A grand-total "file" that is a folder can be neither read nor replaced:
-  // both are reported, the dialog still closes and the folder stays.
+  // both are reported, and the folder stays.
   FMessages.Messages.clear();
   FWindow->Table1.Last();
   fs::create_directory(GrandTotalPath("BAD"));
   auto dialog = Open();
   EXPECT_EQ(FMessages.Messages.size(), 1u);
-  dialog->close();
+  QTest::keyClicks(dialog->Form().gt, "7");
+  QTest::keyClick(dialog.get(), Qt::Key_Escape);
   EXPECT_EQ(FMessages.Messages.size(), 2u);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->Form().gt->text(), "7");
+  dialog->Form().gt->clear();
+  dialog->close();
+  EXPECT_EQ(FMessages.Messages.size(), 3u);  // still not written, but nothing typed is lost
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_TRUE(fs::is_directory(GrandTotalPath("BAD")));
 }

@@ -65,8 +65,13 @@ TEST_F(SerialLinesTree, ListsAdaptersFirstAndOnlyBuiltInPortsWithAUart) {
   EXPECT_TRUE(acm.UsbVendorId.empty());
   EXPECT_TRUE(acm.ByIdName.empty());
 
-  EXPECT_EQ(SerialLineNames(lines), (std::vector<std::string>{ftdi.Device, ftdi.ByIdName, acm.Device,
-                                                              lines[2].Device, lines[3].Device}));
+  // ttyS0 is COM1, already in the list; ttyS10 (COM11) is not.
+  EXPECT_EQ(SerialLineNames(lines, Roots()),
+            (std::vector<std::string>{ftdi.Device, ftdi.ByIdName, acm.Device, lines[3].Device}));
+  TSerialLine builtIn;  // a COM line with a stable name keeps that name in the list
+  builtIn.Device = (FDir / "dev/ttyS1").string();
+  builtIn.ByIdName = "/dev/serial/by-path/pci-0000:00:16.3";
+  EXPECT_EQ(SerialLineNames({builtIn}, Roots()), std::vector<std::string>{builtIn.ByIdName});
 }
 
 TEST(SerialLines, MissingFoldersListNothing) {

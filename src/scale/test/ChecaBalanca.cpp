@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTextCursor>
@@ -148,12 +149,32 @@ void Tcheca_balanca::showEvent(QShowEvent* Event) {
   QDialog::showEvent(Event);
   if (Event->spontaneous() || FShown) return;
   FShown = true;
-  if (const QWidget* owner = parentWidget()) {
-    // Centred over the main window, whatever the window manager would choose.
-    const QRect over = owner->window()->geometry();
-    move(over.center() - QPoint(width() / 2, height() / 2));
-  }
+  if (const QWidget* owner = parentWidget()) PlaceOver(*owner->window());
   RunGuarded(FMessages, [this] { FormShow(); });
+}
+
+void Tcheca_balanca::PlaceOver(const QWidget& owner) {
+  // Centred over the main window, whatever the window manager would choose,
+  // but whole on the main window's screen: the window is taller than the main
+  // window, so under a main window at the top of the screen its headings and
+  // title bar would be above the screen. This window has no frame yet; it
+  // gets the one the main window has.
+  const QMargins frame(owner.geometry().left() - owner.frameGeometry().left(),
+                       owner.geometry().top() - owner.frameGeometry().top(),
+                       owner.frameGeometry().right() - owner.geometry().right(),
+                       owner.frameGeometry().bottom() - owner.geometry().bottom());
+  QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
+  outer.moveCenter(owner.geometry().center());
+  if (const QScreen* screen = owner.screen()) {
+    const QRect available = screen->availableGeometry();
+    // Right and bottom first, so that a window larger than the screen keeps
+    // its top left corner, the title and the headings, on it.
+    if (outer.right() > available.right()) outer.moveRight(available.right());
+    if (outer.bottom() > available.bottom()) outer.moveBottom(available.bottom());
+    if (outer.left() < available.left()) outer.moveLeft(available.left());
+    if (outer.top() < available.top()) outer.moveTop(available.top());
+  }
+  move(outer.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 // ---- Showing ----------------------------------------------------------------------------------

@@ -63,6 +63,8 @@ class Tcheca_balanca : public QDialog {
   void showEvent(QShowEvent* Event) override;
 
  private:
+  /// Centres the window over owner, kept whole on owner's screen.
+  void PlaceOver(const QWidget& owner);
   void SetUpComponents();
   void ConnectHandlers();
   void PrepareRawMode();

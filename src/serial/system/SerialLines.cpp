@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <fstream>
 #include <map>
+#include <set>
 #include <system_error>
 
+#include "serial/system/PortNames.h"
 #include "serial/system/SerialHint.h"
 
 namespace pdvconf {
@@ -135,10 +137,18 @@ std::vector<TSerialLine> ListSerialLines(const TSerialLineRoots& roots) {
   return lines;
 }
 
-std::vector<std::string> SerialLineNames(const std::vector<TSerialLine>& lines) {
+std::vector<std::string> SerialLineNames(const std::vector<TSerialLine>& lines,
+                                         const TSerialLineRoots& roots) {
+  // The list's items COM1 to COM9 already name the lines they open: offering
+  // /dev/ttyS0 after COM1 would show one line twice.
+  std::set<std::string> named;
+  for (int number = 1; number <= 9; ++number) {
+    const std::filesystem::path device = SerialDevicePath("COM" + std::to_string(number));
+    named.insert((roots.Dev / device.lexically_relative("/dev")).string());
+  }
   std::vector<std::string> names;
   for (const auto& line : lines) {
-    names.push_back(line.Device);
+    if (!named.contains(line.Device)) names.push_back(line.Device);
     if (!line.ByIdName.empty()) names.push_back(line.ByIdName);
   }
   return names;

@@ -31,8 +31,11 @@ struct TSerialLineRoots {
 /// number. Unreadable parts of sysfs leave the fields they would fill empty.
 std::vector<TSerialLine> ListSerialLines(const TSerialLineRoots& roots = {});
 
-/// The names a port list offers for the lines: each device, then its by-id name.
-std::vector<std::string> SerialLineNames(const std::vector<TSerialLine>& lines);
+/// The names a port list offers after its items COM1 to COM9: each device
+/// that none of them opens already, and every by-id name. roots.Dev is where
+/// the COM items' devices are.
+std::vector<std::string> SerialLineNames(const std::vector<TSerialLine>& lines,
+                                         const TSerialLineRoots& roots = {});
 
 /// Whether the user may open the line, in Portuguese (CP1252); when not, what
 /// is missing.

@@ -4,6 +4,7 @@
 
 #include "data/DataSet.h"
 #include "widgets/QtText.h"
+#include "widgets/WholeTextToolTip.h"
 
 namespace pdvconf {
 
@@ -21,6 +22,7 @@ void TDBLabelLink::Refresh() {
   if (FDataSet && FDataSet->Active())
     if (const TField* field = FDataSet->FindField(FFieldName)) text = Cp1252ToQString(field->AsString());
   FLabel->setText(text);
+  ToolTipWhenCut(*FLabel);
 }
 
 }  // namespace pdvconf

@@ -1,8 +1,11 @@
 // The type rules of the parameter pages on any typed value: a value stored
-// under its type must come back unchanged when stored again, whichever the
-// regional decimal separator. The first byte picks the type and the separator.
+// under its type must fit VALOR and come back unchanged when stored again,
+// whichever the regional decimal separator. The first byte picks the type and
+// the separator.
 
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "fuzz/support/FuzzInput.h"
@@ -19,9 +22,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string tipo = KTypes[(data[0] >> 1) & 3];
   const std::string_view valor = fuzz::AsText(data + 1, size - 1);
 
-  const std::string stored = ApplyParameterType(tipo, valor, settings);
-  if (ApplyParameterType(tipo, stored, settings) != stored) std::abort();
-  if (tipo == "I" && stored != std::to_string(LeadingInteger(valor))) std::abort();
+  constexpr std::size_t KValueLength = 100;
+  std::string stored;
+  try {
+    stored = ApplyParameterType(tipo, valor, settings, KValueLength);
+  } catch (const EParameterValue&) {
+    // Refused only for a type that converts, and for an integer only beyond 64 bits.
+    if (tipo != "N" && tipo != "I") std::abort();
+    constexpr std::int64_t KLimit = std::numeric_limits<std::int64_t>::max();
+    if (const std::int64_t whole = LeadingInteger(valor); tipo == "I" && whole > -KLimit && whole < KLimit)
+      std::abort();
+    return 0;
+  }
+  if (stored.size() > KValueLength && (tipo == "N" || tipo == "I")) std::abort();
+  if (ApplyParameterType(tipo, stored, settings, KValueLength) != stored) std::abort();
+  constexpr std::int64_t KLimit = std::numeric_limits<std::int64_t>::max();  // where LeadingInteger stops
+  if (const std::int64_t whole = LeadingInteger(valor);
+      tipo == "I" && whole > -KLimit && whole < KLimit && stored != std::to_string(whole))
+    std::abort();
 
   const std::string conta = ApplyAccountRule("2.42", valor);
   if (ApplyAccountRule("2.42", conta) != conta) std::abort();

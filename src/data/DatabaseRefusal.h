@@ -3,6 +3,9 @@
 // to do, in Portuguese, with the engine's own text kept below for support.
 
 #include <string>
+#include <utility>
+
+#include "data/DatabaseError.h"
 
 namespace pdvconf {
 
@@ -12,5 +15,16 @@ namespace pdvconf {
 /// explanation, a blank line and engineText. Any other text comes back as it
 /// is.
 std::string DatabaseErrorForUser(const std::string& engineText);
+
+/// Runs operation; a database error it throws goes on carrying the user's
+/// text (DatabaseErrorForUser) and the engine's code.
+template <class F>
+decltype(auto) ExplainingDatabaseErrors(F&& operation) {
+  try {
+    return std::forward<F>(operation)();
+  } catch (const EDatabaseError& error) {
+    throw EDatabaseError(DatabaseErrorForUser(error.what()), error.ErrorCode());
+  }
+}
 
 }  // namespace pdvconf

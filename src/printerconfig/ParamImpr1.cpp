@@ -8,6 +8,7 @@
 #include "auxfiles/AuxFileRewrite.h"
 #include "auxfiles/InstallationFiles.h"
 #include "data/DataModule.h"
+#include "data/DatabaseRefusal.h"
 #include "data/TableLayouts.h"
 #include "printerconfig/DadosImprR01.h"
 #include "printerconfig/FlagScope.h"
@@ -135,7 +136,7 @@ void Tparam_impr1::FormCreate() {
 
 void Tparam_impr1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) RunGuarded(FMessages, [this] { FormShow(); });
+  if (!event->spontaneous()) RunGuarded(FMessages, [this] { ExplainingDatabaseErrors([this] { FormShow(); }); });
 }
 
 void Tparam_impr1::FormShow() {
@@ -280,7 +281,7 @@ void Tparam_impr1::Table1AfterPost(TDataSet& dataSet) {
 
 void Tparam_impr1::closeEvent(QCloseEvent* event) {
   bool mayClose = false;
-  RunGuarded(FMessages, [&] { mayClose = FormClose(); });
+  RunGuarded(FMessages, [&] { mayClose = ExplainingDatabaseErrors([this] { return FormClose(); }); });
   if (mayClose) {
     event->accept();
   } else {

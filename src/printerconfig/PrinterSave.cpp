@@ -76,11 +76,7 @@ void Tparam_impr1::BitBtn2Click() {
   if (!FUi->DBGrid1->CommitEditor()) return;
   // A printer edited in the grid is posted on its own, before the save's
   // transaction, so that a failed save cannot take that edit with it.
-  try {
-    Table1.CheckBrowseMode();
-  } catch (const EDatabaseError& refused) {
-    throw EDatabaseError(DatabaseErrorForUser(refused.what()), refused.ErrorCode());
-  }
+  ExplainingDatabaseErrors([this] { Table1.CheckBrowseMode(); });
   if (!ValidateLeftColumn()) return;
   if (!ValuesFitTheirColumns()) return;
   if (!CompanyRowExists()) return;

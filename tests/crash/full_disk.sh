@@ -69,8 +69,10 @@ drive "$inst" "$work/full.log" fechar 1 || status=$?
 echo "full_disk: o que o programa mostrou com o disco cheio:"
 sed 's/^/  /' "$work/full.log"
 [[ $status -eq 3 ]] || fail "esperado o código 3 (erro mostrado), veio $status"
-errors=$(grep -c '^mensagem erro: .*Arquivo_auxiliar.txt.*No space left on device' "$work/full.log" || true)
+# A message may run over several lines: the save's says first that nothing was saved.
+errors=$(grep -c 'Arquivo_auxiliar.txt.*No space left on device' "$work/full.log" || true)
 [[ $errors -eq 2 ]] || fail "esperados dois erros de disco cheio nomeando o arquivo (gravar e fechar), vieram $errors"
+grep -q '^mensagem erro: Nada foi gravado.$' "$work/full.log" || fail "o erro ao gravar não disse que nada foi gravado"
 grep -q '^mensagem mensagem: URGENTE' "$work/full.log" && fail "a gravação se disse concluída com o disco cheio"
 grep -q '^fechada$' "$work/full.log" || fail "a janela não fechou depois do erro ao fechar"
 

@@ -105,11 +105,7 @@ bool TDBGrid::Run(const std::function<void()>& handler) {
   bool done = false;
   if (!FMessages) return false;
   RunGuarded(*FMessages, [&] {
-    try {
-      handler();
-    } catch (const EDatabaseError& refused) {
-      throw EDatabaseError(DatabaseErrorForUser(refused.what()), refused.ErrorCode());
-    }
+    ExplainingDatabaseErrors(handler);
     done = true;
   });
   return done;

@@ -81,16 +81,13 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
       stored = true;  // nothing typed: the row stays as it is, not in edit
       return;
     }
-    try {
-      // A value the column cannot hold is refused before the row goes into edit.
-      const TFieldDef def{target.FieldName(), target.DataType(), target.Size()};
-      if (const std::string problem = FieldValueProblem(def, text); !problem.empty())
-        throw EDatabaseError(problem);
+    // A value the column cannot hold is refused before the row goes into edit.
+    const TFieldDef def{target.FieldName(), target.DataType(), target.Size()};
+    if (const std::string problem = FieldValueProblem(def, text); !problem.empty()) throw EDatabaseError(problem);
+    ExplainingDatabaseErrors([&] {
       dataSet.Edit();
       target.SetAsString(text);
-    } catch (const EDatabaseError& refused) {
-      throw EDatabaseError(DatabaseErrorForUser(refused.what()), refused.ErrorCode());
-    }
+    });
     stored = true;
   });
   FLastEditRefused = !stored;

@@ -56,7 +56,23 @@ function(pdvconf_test name)
   add_test(NAME ${name} COMMAND ${name})
   set(_env "PDVCONF_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if("address" IN_LIST PDVCONF_SANITIZE)
-    list(APPEND _env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt")
+    # GCC 12's sanitizer runtime records each dynamic thread-local block that
+    # __tls_get_addr hands out, and guesses its bounds: a block that starts 16
+    # bytes into a page is taken for the old glibc layout with a {start, size}
+    # header just before it. glibc now takes these blocks from malloc, so under
+    # AddressSanitizer the 16 bytes there are a heap chunk's header, and the
+    # recorded range is garbage (start near 0, size near 170 GB). The embedded
+    # engine's plugins have such blocks; when the main thread's block of one of
+    # them lands on that offset (one place in 64 of its size class, moved by
+    # any earlier allocation: the test filter, the environment, the C library's
+    # version, the order in which threads take their share of the heap), the
+    # leak check at exit reads the range and its tracer dies of SIGSEGV after
+    # every test has passed. Not recording the blocks loses no leak checking:
+    # the program's own thread-locals are static TLS, still scanned, and the
+    # plugins' blocks stay reachable through the dynamic linker's own data.
+    # Child processes that the tests start inherit the setting.
+    list(APPEND _env "ASAN_OPTIONS=intercept_tls_get_addr=0"
+         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan-suppressions.txt")
   endif()
   if("thread" IN_LIST PDVCONF_SANITIZE)
     # The windows' tests run the embedded database, whose deep lock nesting

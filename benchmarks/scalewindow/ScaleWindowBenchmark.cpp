@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
                    panel.ModelIndex = 7;
                    panel.Port = Port;
                    panel.BaudIndex = 6;
-                   panel.DataBitsText = "8";
+                   panel.DataBitsText = '8';
                    panel.ParityIndex = 0;
                    panel.StopBitsIndex = 0;
                    window = std::make_unique<Tcheca_balanca>(panel, dados, messages);
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     panel.Port = scale.SerialPort();
     panel.BaudIndex = 6;
     panel.BaudText = "9600";
-    panel.DataBitsText = "8";
+    panel.DataBitsText = '8';
     panel.ParityIndex = panel.StopBitsIndex = panel.HandshakeIndex = 0;
     Tcheca_balanca checa(panel, dados, messages);
     checa.show();

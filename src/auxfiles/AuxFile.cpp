@@ -38,7 +38,7 @@ void LoadAuxFile(TStationFields& fields, const std::filesystem::path& folder) {
     fields.Serie = "0001";
     fields.Porta = "COM1";
     fields.Modelo = "ecfBematech";
-    fields.Vias = "1";
+    fields.Vias = '1';
     return;
   }
   const auto lines = ReadTextLines(path, 11);

@@ -32,9 +32,9 @@ double TBalancaUrano::Convert(std::string_view Resposta) {
   const int palavra = Pos("PESO", s);
   // A blank two places before "PESO" is how the scale marks an unsteady weight.
   if (Copy(s, palavra - 2, 1) == " ") {
-    s = "I";
+    s = 'I';
   } else if (Copy(s, separador + 1, 1) == "-") {
-    s = "N";
+    s = 'N';
   }
   if (s.size() > 1) {
     const int unidade = Pos("g", s);

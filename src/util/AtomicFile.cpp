@@ -22,7 +22,12 @@ std::string TemporaryName(const std::filesystem::path& target) {
   static constexpr char KDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   std::string suffix(8, '0');
   for (auto& c : suffix) c = KDigits[generator() % 36];
-  return (target.parent_path() / ("." + target.filename().string() + "." + suffix + ".tmp")).string();
+  std::string name = ".";
+  name += target.filename().string();
+  name += '.';
+  name += suffix;
+  name += ".tmp";
+  return (target.parent_path() / name).string();
 }
 
 // The temporary file: removed when it goes away unless it was renamed into place.

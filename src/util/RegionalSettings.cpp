@@ -202,7 +202,10 @@ std::string FormatLongTime(const TRegionalSettings& settings, const TDateTime& v
 
 std::string FormatDateTime(const TRegionalSettings& settings, const TDateTime& value) {
   std::string text = FormatShortDate(settings, value);
-  if (!value.IsMidnight()) text += " " + FormatLongTime(settings, value);
+  if (!value.IsMidnight()) {
+    text += ' ';
+    text += FormatLongTime(settings, value);
+  }
   return text;
 }
 

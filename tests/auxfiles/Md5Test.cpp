@@ -51,7 +51,8 @@ TEST(Md5, FilesAroundTheBlockBoundariesMatchMd5sum) {
   TTempDir dir;
   for (std::size_t size :
        {0u, 1u, 55u, 56u, 57u, 63u, 64u, 65u, 119u, 120u, 128u, 131072u, 131073u, (1u << 20) + 1}) {
-    const auto path = dir.Write("f" + std::to_string(size), RandomBytes(size, static_cast<unsigned>(size)));
+    const auto path =
+        dir.Write(std::to_string(size) + ".bin", RandomBytes(size, static_cast<unsigned>(size)));
     EXPECT_EQ(FileMD5(path), Md5sumOf(path)) << size << " bytes";
   }
 }

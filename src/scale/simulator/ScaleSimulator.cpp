@@ -80,7 +80,10 @@ std::string TScaleSimulator::Reply(TBalancaModelo Model, double Weight, TSimulat
       for (int k = 1; k <= 5; ++k) {
         if (State == ssStable || State == ssUnstable) {
           const double tenths = Weight * 10 + (State == ssUnstable && k == 5 ? 1 : 0);
-          lines += "P" + std::string(1, KAcento) + DigitsOf(tenths, 6) + "\r";
+          lines += 'P';
+          lines += KAcento;
+          lines += DigitsOf(tenths, 6);
+          lines += '\r';
         } else {
           lines += "P------\r";  // no weight to show
         }

@@ -79,6 +79,14 @@ void WithPortHint(F&& Operation) {
   }
 }
 
+// "1" and count zeros: the divisor that places the decimal point, as a text
+// that IntegerFromText refuses when it is too large for an integer.
+std::string DivisorText(int Count) {
+  std::string text = "1";
+  text += RepeatText("0", Count);
+  return text;
+}
+
 }  // namespace
 
 Tcheca_balanca::Tcheca_balanca(const TScalePanelSettings& panel, TDados& dados, IMessageBox& messages,
@@ -229,11 +237,11 @@ void Tcheca_balanca::PrepareComponentMode() {
 
   const std::string modelo = GetParam2Value(FDados, "1.03", "");
   if (const TCampoModelo valor = CampoDoModelo(modelo, 'V'); valor.Presente()) {
-    CampoLido = "V";
+    CampoLido = 'V';
     InicioCampo = static_cast<std::uint8_t>(valor.Inicio);
     FimCampo = static_cast<std::uint8_t>(valor.Fim);
   } else {
-    CampoLido = "P";
+    CampoLido = 'P';
     const TCampoModelo peso = CampoDoModelo(modelo, 'P');
     InicioCampo = static_cast<std::uint8_t>(peso.Inicio);
     if (peso.Presente()) FimCampo = static_cast<std::uint8_t>(peso.Fim);
@@ -276,12 +284,12 @@ void Tcheca_balanca::ConvertField(const std::string& Visivel) {
     const std::string campo = CopiaTexto(Visivel, InicioCampo, FimCampo - InicioCampo + 1);
     if (CampoLido == "V") {
       const std::int32_t n = IntegerFromText(DigitsOnly(campo));
-      const std::int32_t divisor = IntegerFromText("1" + RepeatText("0", DecimaisValor));
+      const std::int32_t divisor = IntegerFromText(DivisorText(DecimaisValor));
       linha = FormatPicture(static_cast<double>(ArredondaInteiro(n)) / divisor,
                             "#,##0." + RepeatText("0", DecimaisValor), FRegional);
     } else {
       const std::int32_t d = IntegerFromText(DigitsOnly(Trim(campo)));
-      const std::int32_t divisor = IntegerFromText("1" + RepeatText("0", DecimaisPeso));
+      const std::int32_t divisor = IntegerFromText(DivisorText(DecimaisPeso));
       linha = FormatPicture(static_cast<double>(d) / divisor, "#,##0." + RepeatText("0", DecimaisPeso),
                             FRegional);
     }

@@ -127,7 +127,9 @@ bool StrToBool(const std::string& Text) {
 
 std::string CharToStr(uint8_t Value) {
   if (Value >= 33 && Value <= 127) return std::string(1, static_cast<char>(Value));
-  return "#" + std::to_string(Value);
+  std::string text = "#";
+  text += std::to_string(Value);
+  return text;
 }
 
 uint8_t StrToChar(const std::string& Text) {

@@ -46,7 +46,7 @@ inline TScalePanelSettings Panel(int ModelIndex, const std::string& Port) {
   panel.Port = Port;
   panel.BaudIndex = 6;
   panel.BaudText = "9600";
-  panel.DataBitsText = "8";
+  panel.DataBitsText = '8';
   panel.ParityIndex = 0;
   panel.StopBitsIndex = 0;
   panel.HandshakeIndex = 0;

@@ -29,14 +29,11 @@ class TMainWindowGate : public QObject {
  public:
   /// Closes the gate on `window` and everything it holds but `letThrough`.
   TMainWindowGate(QWidget& window, QWidget& letThrough);
-  TMainWindowGate(const TMainWindowGate&) = delete;
-  TMainWindowGate& operator=(const TMainWindowGate&) = delete;
   /// A gate never opened leaves the window closed: it is destroyed with it.
   ~TMainWindowGate() override;
 
   /// Access granted: the window and its signals as they were before.
   void Open();
-  bool IsOpen() const { return FOpen; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -11,7 +11,7 @@ process, shown or hidden, and invokes their actions.
 
 Each mode first proves that it sees the program: the login dialog with its
 code field and its three buttons and the main window with "Checar Balança",
-or the button it is asked to press. It ends with 0 once it has done its part,
+or the button it is asked to press. It ends with 0 once it has done as asked,
 with 2 when it cannot see what it must see. What the actions brought about is
 for the caller to check."""
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/MainWindowGate.h"
 #include "auxfiles/InstallationFiles.h"
 #include "data/DataModule.h"
 #include "printerconfig/ParamImpr1.h"
@@ -52,6 +53,9 @@ int RunProgram(const TStartUpHooks& hooks) {
   auto mainWindow = std::make_unique<Tparam_impr1>(*dados, messages);
   auto* login = new TLogin(messages, mainWindow.get());  // owned by the main window
   login->setWindowTitle(Cp1252ToQString(KLoginCaption));
+  // Nothing of the main window acts before the login grants access, not even
+  // through the accessibility bus, which reaches hidden windows too.
+  TMainWindowGate gate(*mainWindow, *login);
 
   const int result = hooks.RunLogin ? hooks.RunLogin(*login) : login->exec();
   if (result != 1) {
@@ -60,6 +64,7 @@ int RunProgram(const TStartUpHooks& hooks) {
     dados.reset();
     return 0;
   }
+  gate.Open();
   if (hooks.RunMainWindow) return hooks.RunMainWindow(*mainWindow);
   mainWindow->show();
   QApplication::exec();

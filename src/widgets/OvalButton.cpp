@@ -12,6 +12,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "widgets/OvalButtonAccessible.h"
 #include "widgets/colormodel/BevelColors.h"
 
 namespace pdvconf {
@@ -66,6 +67,7 @@ struct TOvalButton::TPlacement {
 };
 
 TOvalButton::TOvalButton(QWidget* parent) : QWidget(parent) {
+  InstallOvalButtonAccessibility();
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);  // moves without a button pressed light a flat button
   resize(100, 50);

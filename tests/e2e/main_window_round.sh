@@ -7,6 +7,9 @@
 # program again on a printer without type and national code: Alt+S is refused
 # with a warning, Enter in the printer list opens the R01 dialog, the two
 # fields and the grand total are typed, the dialog and then the window close.
+# A round through the accessibility bus (AT-SPI), as a screen reader or an
+# automation tool reaches the program, checks that nothing there gets past
+# the login: neither the login's hidden button nor the hidden main window.
 #   tests/e2e/main_window_round.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "${1:?pasta de compilação}" && pwd)
@@ -20,6 +23,8 @@ cleanup() {
     for _ in $(seq 30); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
     kill -9 "$app" 2>/dev/null || true
   fi
+  [[ -n "${a11y_launcher:-}" ]] && kill "$a11y_launcher" 2>/dev/null || true
+  [[ -n "${session_bus:-}" ]] && kill "$session_bus" 2>/dev/null || true
   [[ -n "${xvfb:-}" ]] && kill "$xvfb" 2>/dev/null || true
   [[ -n "${simulator:-}" ]] && kill "$simulator" 2>/dev/null || true
   rm -rf "$work"
@@ -65,13 +70,17 @@ focus() {
 keys() { xdotool key --clearmodifiers --delay 40 "$@"; sleep 0.3; }
 type_text() { xdotool type --clearmodifiers --delay 30 "$1"; sleep 0.2; }
 
-# Starts the program from the launch folder and logs in with the code of the
-# moment; $main is then the main window, with the keyboard.
-start_and_log_in() {
+# Starts the program from the launch folder; $login is then the login dialog.
+start() {
   (cd "$work/demo/bin" && exec "$build/src/app/pdvconf") >"$log" 2>&1 &
   app=$!
   login=$(wait_window "Verifica Nome e Senha" 20) || fail "o diálogo de login não apareceu ($1)"
   exact_title "$login" "Verifica Nome e Senha do Usuário"
+}
+# Starts the program and logs in with the code of the moment; $main is then
+# the main window, with the keyboard.
+start_and_log_in() {
+  start "$1"
   focus "$login"
   # The code changes every ten minutes: a second try covers a change between
   # reading the code and pressing Return.
@@ -181,7 +190,60 @@ xdotool search --onlyvisible --name "Checar Balança" >/dev/null 2>&1 && fail "a
 focus "$main"
 keys alt+s
 expect_exit 0 "Alt+S depois da janela da balança"
-kill "$simulator" 2>/dev/null || true
 stored=$(sql "set list on; select valor from parametros_div2 where ordem='1.06';")
 echo "$stored" | grep -q "$scale_port" || fail "a porta da balança não foi guardada: $stored"
 echo "e2e: janela da balança numa balança simulada, uma leitura e fechamento: ok"
+
+# Through the accessibility bus: a session bus and the accessibility bus of
+# this run only, and the program told to speak on it.
+dbus-daemon --session --nofork --print-address=4 4>"$work/session-bus" 2>/dev/null &
+session_bus=$!
+for _ in $(seq 50); do [[ -s "$work/session-bus" ]] && break; sleep 0.1; done
+[[ -s "$work/session-bus" ]] || fail "o barramento de sessão não iniciou"
+export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus")
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+a11y_launcher=$!
+for _ in $(seq 50); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+  sleep 0.1
+done
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+atspi() { timeout 90 /usr/bin/python3 "$(dirname "$0")/atspi_client.py" "$app" "$@"; }
+visible() { xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l; }
+state() {
+  md5sum "$work/demo/Arquivo_auxiliar.txt"
+  sql "set list on; select ordem, valor from parametros_div2 order by ordem; select * from cupom_impressoras order by serie_int;"
+}
+
+# Every action of the login's hidden button and of the hidden main window,
+# new texts in its edits: the client must see both windows and their
+# controls, or it fails; then the login must still be all there is.
+start "barramento de acessibilidade"
+before=$(state)
+atspi attack || fail "o cliente de acessibilidade não chegou aos controles do programa"
+sleep 1
+kill -0 "$app" 2>/dev/null || fail "o programa terminou com as ações do barramento"
+[[ $(visible "Verifica Nome e Senha") -eq 1 ]] || fail "o login não está mais à espera"
+[[ $(visible "Dados da Impressora Fiscal") -eq 0 ]] || fail "a janela principal abriu sem código"
+[[ $(visible "Checar Balança") -eq 0 ]] || fail "a janela da balança abriu antes do login"
+[[ $(visible ".") -eq 1 ]] || fail "outra janela apareceu com as ações do barramento"
+[[ "$(state)" == "$before" ]] || fail "as ações do barramento antes do login mudaram o arquivo auxiliar ou o banco"
+# The same client reaches this very login: "Sair" pressed through the bus ends it.
+atspi press "Verifica Nome e Senha do Usuário" Sair || fail "o cliente de acessibilidade não pressionou Sair"
+expect_exit 0 "Sair pelo barramento de acessibilidade"
+
+# Once access is granted, the press that did nothing before opens the scale
+# window (on the simulated scale, still there); it closes with Alt+S, and so
+# does the main window.
+start_and_log_in "barramento depois do login"
+atspi press "Dados da Impressora Fiscal" "Checar Balança" &
+press=$!
+scale_window=$(wait_window "Checar Balança" 10) || fail "Checar Balança pelo barramento não abriu a janela da balança depois do login"
+focus "$scale_window"
+keys alt+s
+wait "$press" || fail "o cliente de acessibilidade não pressionou Checar Balança"
+focus "$main"
+keys alt+s
+expect_exit 0 "Alt+S depois da balança aberta pelo barramento"
+echo "e2e: nada passa do login pelo barramento de acessibilidade; depois dele, o barramento alcança a janela: ok"
+kill "$simulator" 2>/dev/null || true

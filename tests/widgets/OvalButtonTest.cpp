@@ -1,5 +1,6 @@
 #include "widgets/OvalButton.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QSignalSpy>
@@ -254,6 +255,37 @@ TEST_F(OvalButtonMouse, TheAcceleratorClicksAVisibleEnabledButton) {
   QTest::keyClick(&FWindow, Qt::Key_E, Qt::AltModifier);
   QTest::keyClick(&FWindow, Qt::Key_S, Qt::AltModifier);
   EXPECT_EQ(clicks.count(), 2);
+}
+
+// A screen reader or an automation tool sees a push button named after the
+// caption, and presses it only where the accelerator would click it.
+TEST_F(OvalButtonMouse, TheAccessibilityBusSeesAPushButtonAndPressesItAsTheAccelerator) {
+  FButton->SetCaption("&Sair");
+  FButton->SetHint("Cancela o acesso ao Sistema.");
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(FButton);
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->role(), QAccessible::Button);
+  EXPECT_EQ(button->text(QAccessible::Name), "Sair");
+  EXPECT_EQ(button->text(QAccessible::Description), "Cancela o acesso ao Sistema.");
+  QAccessibleActionInterface* actions = button->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  EXPECT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+  EXPECT_EQ(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()), QStringList{"Alt+S"});
+
+  QSignalSpy clicks(FButton, &TOvalButton::OnClick);
+  const auto press = [&] { actions->doAction(QAccessibleActionInterface::pressAction()); };
+  press();
+  EXPECT_EQ(clicks.count(), 1);
+  FButton->SetEnabled(false);
+  EXPECT_TRUE(actions->actionNames().isEmpty());
+  press();
+  FButton->SetEnabled(true);
+  FButton->SetVisible(false);
+  press();
+  FButton->SetVisible(true);
+  FWindow.hide();
+  press();
+  EXPECT_EQ(clicks.count(), 1);
 }
 
 TEST_F(OvalButtonMouse, ALinkedActionIsTriggeredAndFollowed) {

@@ -97,7 +97,10 @@ void TLogin::SetUpControls() {
 
   connect(FUi->ok, &TOvalButton::OnClick, this, Guarded(FMessages, [this] { okClick(); }));
   connect(FUi->BitBtn3, &TOvalButton::OnClick, this, Guarded(FMessages, [this] { BitBtn3Click(); }));
-  // BitBtn2 is never seen: clicking it from code is how a right code ends the dialog.
+  // BitBtn2 is never seen: clicking it from code is how a right code ends the
+  // dialog. Hidden is not out of reach: the accessibility bus offers its
+  // "press" to any client, so the form keeps it disabled until the code is
+  // right, and done() refuses result 1 before that all the same.
   FUi->BitBtn2->setDefault(false);
   connect(FUi->BitBtn2, &QPushButton::clicked, this, [this] { done(QDialog::Accepted); });
 
@@ -120,6 +123,8 @@ void TLogin::showEvent(QShowEvent* event) {
 void TLogin::FormShow() {
   LoadPicture();
   FFailedAttempts = 0;
+  FAccessGranted = false;
+  FUi->BitBtn2->setEnabled(false);
 }
 
 // The picture is decoration: a missing installation file, a missing picture
@@ -159,6 +164,7 @@ void TLogin::snKeyPress(char& key) {
   }
   // Untrimmed: a blank in front of the right code makes it wrong.
   if (UpperAscii(typed) == BuildAccessCode()) {
+    FAccessGranted = true;
     FUi->BitBtn2->setEnabled(true);
     FUi->BitBtn2->click();
     return;
@@ -182,6 +188,11 @@ void TLogin::okClick() {
 
 void TLogin::BitBtn3Click() {
   reject();
+}
+
+void TLogin::done(int result) {
+  if (result == QDialog::Accepted && !FAccessGranted) return;
+  QDialog::done(result);
 }
 
 }  // namespace pdvconf

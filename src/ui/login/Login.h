@@ -3,6 +3,9 @@
 // "SUPERVISOR"; the dialog asks for the access code of the moment (see
 // AccessCode.h). A right code ends it with result 1 (QDialog::Accepted);
 // "&Sair", the close box or a fourth wrong code end it with a refusal.
+// Nothing else ends it with result 1: not the hidden BitBtn2 pressed from
+// outside (a screen reader or an automation tool reaches every control),
+// not accept() nor done(1) called directly.
 
 #include <QDialog>
 
@@ -43,6 +46,8 @@ class TLogin : public QDialog {
   /// Wrong codes typed since the dialog was last shown (a restore from
   /// minimised is no new showing).
   int FailedAttempts() const { return FFailedAttempts; }
+  /// Whether the code typed was found right during this showing.
+  bool AccessGranted() const { return FAccessGranted; }
 
   // Event handlers, named after their control and event.
   void FormShow();
@@ -50,6 +55,9 @@ class TLogin : public QDialog {
   void userKeyPress(char& key);
   void okClick();
   void BitBtn3Click();
+
+  /// Ends the dialog; result 1 only once the code was found right.
+  void done(int result) override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -65,6 +73,7 @@ class TLogin : public QDialog {
   TLocalClock FClock = LocalNow;
   std::filesystem::path FWorkingFolder = ".";
   std::int32_t FFailedAttempts = 0;
+  bool FAccessGranted = false;
 };
 
 }  // namespace pdvconf

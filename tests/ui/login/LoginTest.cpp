@@ -1,9 +1,11 @@
 #include "ui/login/Login.h"
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +90,62 @@ TEST_F(LoginFlow, TheControlsStartAsLaidOut) {
     EXPECT_EQ(Button("BitBtn3")->geometry(), QRect(176, 158, 53, 25));
     EXPECT_FALSE(FLogin.findChild<QWidget*>("BitBtn2")->isVisible());
   });
+}
+
+// BitBtn2 is hidden, but the accessibility bus offers it to any client, and
+// code may call the dialog's own accept(): none of that ends the dialog with
+// 1 before the code is right, in a first showing as after a granted one.
+TEST_F(LoginFlow, NothingButTheRightCodeEndsItWithOne) {
+  auto* hidden = FLogin.findChild<QPushButton*>("BitBtn2");
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"the bus's press",
+       [&] {
+         QAccessible::queryAccessibleInterface(hidden)->actionInterface()->doAction(
+             QAccessibleActionInterface::pressAction());
+         QTest::qWait(200);  // a press through the bus clicks a moment later
+       }},
+      {"click()", [&] { hidden->click(); }},
+      {"accept()", [&] { FLogin.accept(); }},
+      {"done(1)", [&] { FLogin.done(QDialog::Accepted); }},
+  };
+  const auto tryAll = [&](const char* when) {
+    for (const auto& [way, run] : ways) {
+      EXPECT_FALSE(hidden->isEnabled()) << when;
+      run();
+      EXPECT_TRUE(FLogin.isVisible()) << way << ", " << when;
+    }
+  };
+  EXPECT_EQ(Run([&] {
+              tryAll("before any code");
+              Enter("WRONG1");
+              tryAll("after a wrong code");
+              Enter(CodeNow());
+            }),
+            QDialog::Accepted);
+  EXPECT_TRUE(FLogin.AccessGranted());
+  EXPECT_EQ(Run([&] { tryAll("showing again after a granted login"); }), QDialog::Rejected);
+  EXPECT_TRUE(FLeftOpen);
+  EXPECT_FALSE(FLogin.AccessGranted());
+}
+
+// The oval buttons are pressed through the bus as by the mouse: "&Entrar"
+// checks the code, "&Sair" refuses.
+TEST_F(LoginFlow, EntrarAndSairArePressedThroughTheAccessibilityBus) {
+  const auto press = [&](const char* name) {
+    QAccessible::queryAccessibleInterface(Button(name))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+  };
+  EXPECT_EQ(Run([&] {
+              Edit("sn")->setText("WRONG1");
+              press("ok");
+              EXPECT_EQ(FLogin.FailedAttempts(), 1);
+              Edit("sn")->setText(CodeNow());
+              press("ok");
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(Run([&] { press("BitBtn3"); }), QDialog::Rejected);
+  EXPECT_FALSE(FLeftOpen);
 }
 
 TEST_F(LoginFlow, ABlankCodeIsRefusedWithoutCountingAndNeverCloses) {

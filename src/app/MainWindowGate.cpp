@@ -1,7 +1,12 @@
 #include "app/MainWindowGate.h"
 
+#include <QAbstractButton>
 #include <QChildEvent>
+#include <QComboBox>
 #include <QEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QWidget>
 
 namespace pdvconf {
@@ -23,7 +28,7 @@ void TMainWindowGate::Hold(QObject& object) {
   const bool block = !object.signalsBlocked();
   if (block) object.blockSignals(true);
   object.installEventFilter(this);
-  FHeld.push_back({&object, block});
+  FHeld.push_back({&object, block, StateOf(object)});
   for (QObject* child : object.children()) Hold(*child);
 }
 
@@ -41,11 +46,40 @@ bool TMainWindowGate::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+QVariant TMainWindowGate::StateOf(const QObject& object) {
+  if (const auto* edit = qobject_cast<const QLineEdit*>(&object)) return edit->text();
+  if (const auto* list = qobject_cast<const QComboBox*>(&object))
+    return QVariantList{list->currentIndex(), list->currentText()};
+  if (const auto* button = qobject_cast<const QAbstractButton*>(&object))
+    return button->isCheckable() ? QVariant(button->isChecked()) : QVariant();
+  if (const auto* tabs = qobject_cast<const QTabBar*>(&object)) return tabs->currentIndex();
+  if (const auto* pages = qobject_cast<const QStackedWidget*>(&object)) return pages->currentIndex();
+  return {};
+}
+
+void TMainWindowGate::Restore(QObject& object, const QVariant& state) {
+  if (!state.isValid()) return;
+  if (auto* edit = qobject_cast<QLineEdit*>(&object)) {
+    edit->setText(state.toString());
+  } else if (auto* list = qobject_cast<QComboBox*>(&object)) {
+    const QVariantList held = state.toList();
+    list->setCurrentIndex(held.at(0).toInt());
+    if (list->isEditable()) list->setEditText(held.at(1).toString());
+  } else if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
+    button->setChecked(state.toBool());
+  } else if (auto* tabs = qobject_cast<QTabBar*>(&object)) {
+    tabs->setCurrentIndex(state.toInt());
+  } else if (auto* pages = qobject_cast<QStackedWidget*>(&object)) {
+    pages->setCurrentIndex(state.toInt());
+  }
+}
+
 void TMainWindowGate::Open() {
   if (FOpen) return;
   FOpen = true;
   for (const THeld& held : FHeld) {
     if (!held.Object) continue;
+    Restore(*held.Object, held.State);  // still silent: no handler hears of it
     held.Object->removeEventFilter(this);
     if (held.Blocked) held.Object->blockSignals(false);
   }

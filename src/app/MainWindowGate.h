@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace pdvconf {
 /// something shows all the same (a list's pop-up, which the bus's "show menu"
 /// opens on a disabled list) is hidden again at once. One window that the
 /// window owns is let through as it is, with all it holds: the login dialog.
+/// What the bus may still write while the gate is closed (an edit's text, a
+/// list's or a notebook's current item, a check box) is put back as it was
+/// when the gate opens, so that nothing of it reaches the supervisor.
 class TMainWindowGate : public QObject {
  public:
   /// Closes the gate on `window` and everything it holds but `letThrough`.
@@ -44,7 +48,11 @@ class TMainWindowGate : public QObject {
   struct THeld {
     QPointer<QObject> Object;
     bool Blocked;  // its signals blocked here, to be unblocked by Open
+    QVariant State;  // what the user could change, as it was when held
   };
+
+  static QVariant StateOf(const QObject& object);
+  static void Restore(QObject& object, const QVariant& state);
 
   QPointer<QWidget> FWindow;
   QPointer<QWidget> FLetThrough;

@@ -228,8 +228,11 @@ TEST_F(StartUp, OnceAccessIsGrantedTheMainWindowAnswersAsBefore) {
     QTimer::singleShot(5000, &login, &QDialog::reject);  // a login that does not end is a failure
     return login.exec();
   };
+  QString serial, page;
   OnMainWindow = [&](Tparam_impr1& window) {
     saveEnabled = window.Form().BitBtn2->isEnabled();
+    serial = window.Form().nro_serie->text();
+    page = window.Form().PageControl1->currentWidget()->objectName();
     QAccessible::queryAccessibleInterface(window.Form().Button1)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
@@ -238,5 +241,7 @@ TEST_F(StartUp, OnceAccessIsGrantedTheMainWindowAnswersAsBefore) {
   EXPECT_EQ(Run(installation.LaunchFolder()), 0);
   EXPECT_TRUE(FMainWindowRan);
   EXPECT_FALSE(saveEnabled);  // nothing pressed before the login counts as a change
+  EXPECT_EQ(serial, "");       // nor stays: what the bus wrote is gone, and no file refills it
+  EXPECT_EQ(page, "TabSheet1");
   EXPECT_EQ(modals.Opened, std::vector<QString>{"Checar Balança"});
 }

@@ -115,10 +115,21 @@ bool TDBGrid::CommitEditor() {
   QWidget* editor = FTracker->Editor;
   if (!editor) return true;
   FTracker->Editor = nullptr;
-  if (FModel) FModel->ClearEditRefused();
   commitData(editor);
   closeEditor(editor, QAbstractItemDelegate::NoHint);
   return !FModel || !FModel->LastEditRefused();
+}
+
+// Every commit of an editor comes here, also the one an editor makes when it
+// loses the focus: a click on another row takes the focus first, so its
+// editor is committed before the click reaches the grid. A refusal holds for
+// the event being handled, so that the click does not move on from the row.
+void TDBGrid::commitData(QWidget* editor) {
+  if (FModel) FModel->ClearEditRefused();
+  QTableView::commitData(editor);
+  if (!FModel || !FModel->LastEditRefused()) return;
+  FCommitRefused = true;
+  QMetaObject::invokeMethod(this, [this] { FCommitRefused = false; }, Qt::QueuedConnection);
 }
 
 QWidget* TDBGrid::OpenEditor() const {
@@ -172,7 +183,7 @@ bool TDBGrid::LeaveRowFor(QModelIndex& target) {
   if (!FModel || !FModel->DataSet() || !target.isValid()) return true;
   TDataSet& dataSet = *FModel->DataSet();
   if (!dataSet.Active() || target.row() == dataSet.CurrentRow()) return true;
-  if (!CommitEditor()) return false;
+  if (!CommitEditor() || FCommitRefused) return false;
   if (!Editing()) return true;
   const std::string identity = dataSet.RowIdentity(target.row());
   const int row = target.row();

@@ -52,6 +52,7 @@ class TDBGrid : public QTableView, public IDataGrid {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+  void commitData(QWidget* editor) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
@@ -70,6 +71,7 @@ class TDBGrid : public QTableView, public IDataGrid {
   bool FFollowing = false;  // the grid moves because the dataset moved
   int FModelChanging = 0;   // the model is adding, removing or re-reading rows
   int FColumn = 0;          // the current column, kept while a re-read clears the view's
+  bool FCommitRefused = false;  // an editor's value was refused in the event being handled
 };
 
 }  // namespace pdvconf

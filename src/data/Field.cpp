@@ -110,14 +110,28 @@ std::string FitProblem(const TFieldDef& def, const TValue& value, const std::str
   return {};
 }
 
+/// The value as the column holds it, converted once; what the column cannot
+/// hold is thrown as EDatabaseError, its text naming the column.
+TValue Checked(const TFieldDef& def, TValue value, const std::string& label) {
+  const std::string name = label.empty() ? def.Name : label;
+  TValue converted;
+  try {
+    converted = Converted(def, std::move(value));
+  } catch (const EDatabaseError& error) {
+    throw EDatabaseError(std::string(error.what()) + std::string(" para o campo "_cp) + Quoted(name) + ".");
+  }
+  if (std::string problem = FitProblem(def, converted, name); !problem.empty()) throw EDatabaseError(problem);
+  return converted;
+}
+
 }  // namespace
 
 std::string FieldValueProblem(const TFieldDef& def, const TValue& value, const std::string& label) {
-  const std::string name = label.empty() ? def.Name : label;
   try {
-    return FitProblem(def, Converted(def, value), name);
+    Checked(def, value, label);
+    return {};
   } catch (const EDatabaseError& error) {
-    return std::string(error.what()) + std::string(" para o campo "_cp) + Quoted(name) + ".";
+    return error.what();
   }
 }
 
@@ -155,8 +169,7 @@ TDateTime TField::AsDateTime() const {
 }
 
 void TField::SetValue(TValue value) {
-  if (const std::string problem = FieldValueProblem(FDef, value); !problem.empty()) throw EDatabaseError(problem);
-  FDataSet->SetCurrentValue(FIndex, Converted(FDef, std::move(value)));
+  FDataSet->SetCurrentValue(FIndex, Checked(FDef, std::move(value), {}));
 }
 
 void TField::SetAsString(const std::string& text) {

@@ -29,6 +29,7 @@ class TField {
   TField(TDataSet& dataSet, int index, TFieldDef def)
       : FDataSet(&dataSet), FIndex(index), FDef(std::move(def)) {}
 
+  const TFieldDef& Def() const { return FDef; }
   const std::string& FieldName() const { return FDef.Name; }
   TFieldType DataType() const { return FDef.Type; }
   int Size() const { return FDef.Size; }

@@ -177,9 +177,8 @@ bool Tparam_impr1::ValuesFitTheirColumns() {
       {"ECF", "ECF"_cp, FUi->nro_ECF, Text(FUi->nro_ECF)},
   };
   for (const auto& value : values) {
-    const TField& field = Table1.FieldByName(value.Column);
-    const TFieldDef def{field.FieldName(), field.DataType(), field.Size()};
-    const std::string problem = FieldValueProblem(def, value.Value, std::string(value.Label));
+    const std::string problem =
+        FieldValueProblem(Table1.FieldByName(value.Column).Def(), value.Value, std::string(value.Label));
     if (problem.empty()) continue;
     FMessages.ShowMessage(problem);
     value.Control->setFocus();

@@ -82,8 +82,8 @@ bool TDataSetModel::setData(const QModelIndex& index, const QVariant& value, int
       return;
     }
     // A value the column cannot hold is refused before the row goes into edit.
-    const TFieldDef def{target.FieldName(), target.DataType(), target.Size()};
-    if (const std::string problem = FieldValueProblem(def, text); !problem.empty()) throw EDatabaseError(problem);
+    if (const std::string problem = FieldValueProblem(target.Def(), text); !problem.empty())
+      throw EDatabaseError(problem);
     ExplainingDatabaseErrors([&] {
       dataSet.Edit();
       target.SetAsString(text);

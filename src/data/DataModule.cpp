@@ -27,9 +27,9 @@ std::string DatabaseErrorMessage(const std::string& text) {
   if (password != std::string::npos) message.erase(password);
   // A refusal the user can act on is explained in Portuguese; what the
   // engine said stays below it, for support.
-  const std::string explained = DatabaseErrorForUser(text);
-  if (explained == text) return message;
-  return explained.substr(0, explained.size() - text.size()) + message;
+  const std::string_view explanation = RefusalExplanation(text);
+  if (explanation.empty()) return message;
+  return std::string(explanation) + "\n\n" + message;
 }
 
 TDados::TDados(IMessageBox& messages) : FMessages(messages) {

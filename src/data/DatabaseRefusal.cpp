@@ -13,6 +13,15 @@ struct TRefusal {
   std::string_view Explanation;
 };
 
+constexpr std::string_view KOutOfRange =
+    "Um número está fora do intervalo que o campo aceita no banco de dados. Digite um número menor, ou "
+    "pressione Esc para desfazer a alteração."_cp;
+constexpr std::string_view KCannotOpen =
+    "O banco de dados não pôde ser aberto. Verifique o nome do banco em SYS_INFO.INI e se o arquivo "
+    "existe e pode ser lido."_cp;
+constexpr std::string_view KConnectionLost =
+    "A conexão com o banco de dados caiu. Verifique a rede e o servidor, e tente de novo."_cp;
+
 // In order: the first whose words the text carries explains it. Firebird's
 // own words, as its message lines give them.
 constexpr TRefusal KRefusals[] = {
@@ -25,12 +34,8 @@ constexpr TRefusal KRefusals[] = {
     {"string right truncation",
      "Um valor é mais longo do que o campo aceita no banco de dados. Encurte o valor, ou pressione Esc "
      "para desfazer a alteração."_cp},
-    {"numeric value is out of range",
-     "Um número está fora do intervalo que o campo aceita no banco de dados. Digite um número menor, ou "
-     "pressione Esc para desfazer a alteração."_cp},
-    {"numeric overflow",
-     "Um número está fora do intervalo que o campo aceita no banco de dados. Digite um número menor, ou "
-     "pressione Esc para desfazer a alteração."_cp},
+    {"numeric value is out of range", KOutOfRange},
+    {"numeric overflow", KOutOfRange},
     {"conversion error",
      "Um valor não tem a forma que o campo exige no banco de dados (um número ou uma data). Corrija o "
      "valor, ou pressione Esc para desfazer a alteração."_cp},
@@ -39,25 +44,24 @@ constexpr TRefusal KRefusals[] = {
     {"Unable to complete network request",
      "O servidor do banco de dados não pode ser alcançado. Verifique a rede e se o servidor Firebird está "
      "em execução, e tente de novo."_cp},
-    {"Error while trying to open file",
-     "O banco de dados não pôde ser aberto. Verifique o nome do banco em SYS_INFO.INI e se o arquivo "
-     "existe e pode ser lido."_cp},
-    {"I/O error during",
-     "O banco de dados não pôde ser aberto. Verifique o nome do banco em SYS_INFO.INI e se o arquivo "
-     "existe e pode ser lido."_cp},
-    {"connection shutdown",
-     "A conexão com o banco de dados caiu. Verifique a rede e o servidor, e tente de novo."_cp},
-    {"connection lost",
-     "A conexão com o banco de dados caiu. Verifique a rede e o servidor, e tente de novo."_cp},
+    {"Error while trying to open file", KCannotOpen},
+    {"I/O error during", KCannotOpen},
+    {"connection shutdown", KConnectionLost},
+    {"connection lost", KConnectionLost},
 };
 
 }  // namespace
 
-std::string DatabaseErrorForUser(const std::string& engineText) {
+std::string_view RefusalExplanation(const std::string& engineText) {
   for (const auto& refusal : KRefusals)
-    if (engineText.find(refusal.EngineWords) != std::string::npos)
-      return std::string(refusal.Explanation) + "\n\n" + engineText;
-  return engineText;
+    if (engineText.find(refusal.EngineWords) != std::string::npos) return refusal.Explanation;
+  return {};
+}
+
+std::string DatabaseErrorForUser(const std::string& engineText) {
+  const std::string_view explanation = RefusalExplanation(engineText);
+  if (explanation.empty()) return engineText;
+  return std::string(explanation) + "\n\n" + engineText;
 }
 
 }  // namespace pdvconf

@@ -3,11 +3,16 @@
 // to do, in Portuguese, with the engine's own text kept below for support.
 
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "data/DatabaseError.h"
 
 namespace pdvconf {
+
+/// What happened and what to do, for a refusal a user meets; empty for any
+/// other text.
+std::string_view RefusalExplanation(const std::string& engineText);
 
 /// For a refusal a user meets (a row changed by another user or locked by
 /// one, a text too long for its column, a number out of range, a column that

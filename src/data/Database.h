@@ -63,7 +63,6 @@ class TDatabase {
   void Commit();
   /// Never fails: a connection already lost has nothing left to undo.
   void Rollback() noexcept;
-  bool InTransaction() const { return FTransaction != nullptr; }
   /// For the dataset layer: the open explicit transaction, or null.
   fb::TTransaction* ActiveTransaction() { return FTransaction.get(); }
 

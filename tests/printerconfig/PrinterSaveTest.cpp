@@ -1,11 +1,11 @@
 #include <QCheckBox>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 
 #include "auxfiles/AuxFile.h"
 #include "printerconfig/MainWindowFixture.h"
+#include "support/TempDir.h"
 #include "util/Cp1252.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
@@ -150,13 +150,6 @@ TEST_F(PrinterSave, MissingRequirementFileStopsTheFirstSaveBeforeAnythingIsWritt
   EXPECT_EQ(Value("SELECT COUNT(*) FROM CUPOM_IMPRESSORAS"), "1");
 }
 
-namespace {
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-}  // namespace
-
 TEST_F(PrinterSave, WhatTheDatabaseWouldRefuseStopsTheSaveBeforeAnythingIsWritten) {
   const std::vector<std::pair<std::function<void()>, std::string>> cases = {
       {[&] { Form().vias->setText("99999999999"); }, "\"Vias TEF\""},  // beyond the INTEGER column
@@ -182,14 +175,14 @@ TEST_F(PrinterSave, ARowChangedElsewhereSinceItWasReadIsNotOverwrittenAndIsShown
   ASSERT_EQ(FMessages.Texts(), std::vector<std::string>{KRestart});
   FMessages.Messages.clear();
   const auto path = AuxFilePath(FInstallation.Folder());
-  const std::string fileBefore = FileBytes(path);
+  const std::string fileBefore = ReadFileBytes(path);
   // Another workstation saves this printer meanwhile.
   FInstallation.Database().Run("UPDATE CUPOM_IMPRESSORAS SET PORTA = 'COM5' WHERE SERIE = 'BE01';");
   Form().porta->setText("COM3");
   Save();
   ASSERT_EQ(FMessages.Messages.size(), 1u);
   EXPECT_NE(FMessages.Messages[0].Text.find("outra estação"_cp), std::string::npos) << FMessages.Messages[0].Text;
-  EXPECT_EQ(FileBytes(path), fileBefore);  // neither the file
+  EXPECT_EQ(ReadFileBytes(path), fileBefore);  // neither the file
   EXPECT_EQ(Row("PORTA"), "COM5");         // nor the row was written
   ASSERT_TRUE(FWindow->Table1.Locate("SERIE", {std::string("BE01")}));
   EXPECT_EQ(FWindow->Table1.FieldByName("PORTA").AsString(), "COM5");  // the current data, read again

@@ -19,8 +19,8 @@ function(pdvconf_apply_settings target)
   endif()
 endfunction()
 
-# A core library: no Qt. Its folder is recorded so that the build-time scan
-# (check_core_without_qt) fails the build on any Qt include.
+# A core library: no Qt (the layer check of cmake/CheckLayers.cmake holds
+# its folder to that).
 #   pdvconf_core_library(NAME SOURCES ... [DEPS ...])
 function(pdvconf_core_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
@@ -29,9 +29,6 @@ function(pdvconf_core_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   pdvconf_apply_settings(${name})
-  file(RELATIVE_PATH _dir ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
-  set(PDVCONF_CORE_DIRS ${PDVCONF_CORE_DIRS} ${_dir} CACHE INTERNAL "")
-  set(PDVCONF_CORE_TARGETS ${PDVCONF_CORE_TARGETS} ${name} CACHE INTERNAL "")
 endfunction()
 
 # A Qt library (windows, widgets).

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "widgets/FirstPaint.h"
+#include "qtadapters/FirstPaint.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

@@ -22,7 +22,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseFile.h"
 #include "util/AtomicFile.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "util/RegionalSettings.h"
 #include "util/TextFile.h"
 #include "util/Util.h"

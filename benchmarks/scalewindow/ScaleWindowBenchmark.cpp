@@ -32,7 +32,7 @@
 #include "scale/simulator/ScaleSimulator.h"
 #include "scale/test/ChecaBalanca.h"
 #include "support/TestDatabase.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 
 using namespace pdvconf;
 

@@ -13,7 +13,7 @@
 #include "app/StartUp.h"
 #include "app/TerminationSignals.h"
 #include "ui/login/Login.h"
-#include "widgets/FirstPaint.h"
+#include "qtadapters/FirstPaint.h"
 
 namespace {
 

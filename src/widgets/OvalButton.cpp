@@ -13,7 +13,7 @@
 #include <numbers>
 
 #include "widgets/OvalButtonAccessible.h"
-#include "widgets/colormodel/BevelColors.h"
+#include "colormodel/BevelColors.h"
 
 namespace pdvconf {
 

@@ -17,14 +17,14 @@
 #include <set>
 
 #include "data/Database.h"
-#include "printerconfig/ParamImpr1.h"
+#include "ui/printerconfig/ParamImpr1.h"
 #include "support/Installation.h"
 #include "support/LoopUntil.h"
 #include "ui/login/Login.h"
 #include "ui_ParamImpr1.h"
 #include "util/AccessCode.h"
 #include "util/Cp1252.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "util/Util.h"
 
 using namespace pdvconf;

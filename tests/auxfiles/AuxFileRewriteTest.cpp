@@ -10,7 +10,7 @@
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
 

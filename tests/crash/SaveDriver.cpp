@@ -28,12 +28,12 @@
 #include <string>
 
 #include "app/StartUp.h"
-#include "printerconfig/ParamImpr1.h"
+#include "ui/printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
 #include "util/Cp1252.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "util/Util.h"
-#include "widgets/Guard.h"
+#include "qtadapters/Guard.h"
 
 namespace {
 

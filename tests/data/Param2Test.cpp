@@ -5,7 +5,7 @@
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
 #include "support/TestDatabase.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

@@ -8,7 +8,7 @@
 #include "data/DataModule.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

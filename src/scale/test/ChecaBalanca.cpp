@@ -21,10 +21,10 @@
 #include "ui_ChecaBalanca.h"
 #include "util/MessageBox.h"
 #include "util/Util.h"
-#include "widgets/Guard.h"
-#include "widgets/QtMessageTimer.h"
-#include "widgets/QtSerialDispatcher.h"
-#include "widgets/QtText.h"
+#include "qtadapters/Guard.h"
+#include "qtadapters/QtMessageTimer.h"
+#include "qtadapters/QtSerialDispatcher.h"
+#include "qtadapters/QtText.h"
 
 namespace pdvconf {
 

@@ -12,9 +12,9 @@
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/Util.h"
-#include "widgets/Guard.h"
-#include "widgets/QtMessageBox.h"
-#include "widgets/QtText.h"
+#include "qtadapters/Guard.h"
+#include "qtadapters/QtMessageBox.h"
+#include "qtadapters/QtText.h"
 
 // The glyphs are compiled into this static library; registering them must be
 // asked for by name, outside any namespace.

@@ -19,8 +19,8 @@
 #include "support/LoopUntil.h"
 #include "support/TestDatabase.h"
 #include "ui_ChecaBalanca.h"
-#include "util/MessageRecorder.h"
-#include "widgets/QtText.h"
+#include "support/MessageRecorder.h"
+#include "qtadapters/QtText.h"
 
 namespace pdvconf::test {
 

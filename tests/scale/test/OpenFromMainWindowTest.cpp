@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "printerconfig/MainWindowFixture.h"
+#include "ui/printerconfig/MainWindowFixture.h"
 #include "scale/test/ChecaBalanca.h"
 
 namespace pdvconf::test {

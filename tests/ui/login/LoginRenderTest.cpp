@@ -11,8 +11,8 @@
 
 #include "ui/login/Login.h"
 #include "util/Cp1252.h"
-#include "util/MessageRecorder.h"
-#include "widgets/QtText.h"
+#include "support/MessageRecorder.h"
+#include "qtadapters/QtText.h"
 
 using namespace pdvconf;
 

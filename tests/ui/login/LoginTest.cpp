@@ -17,7 +17,7 @@
 #include "support/TempDir.h"
 #include "util/AccessCode.h"
 #include "util/Cp1252.h"
-#include "util/MessageRecorder.h"
+#include "support/MessageRecorder.h"
 #include "widgets/OvalButton.h"
 
 using namespace pdvconf;

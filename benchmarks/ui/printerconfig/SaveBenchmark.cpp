@@ -1,0 +1,205 @@
+// The save ("&Gravar", BitBtn2Click) with 10,000 printers in
+// CUPOM_IMPRESSORAS, on the main window shown as after a granted login,
+// beside a reference that does the same work plainly: the same statements
+// through libfbclient directly (the count, the two reads of the rewrite, the
+// update of the printer row, the re-read of the printer table that follows
+// its post, the update of AGENTE) and the same bytes written to a file of its
+// own, each write to a temporary file that is synced and renamed into place.
+// Rounds alternate; each changes the number of TEF copies, so that every save
+// has something to write. The two auxiliary files are compared at the end.
+// Usage: bench_save [ROUNDS]
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "PlainClient.h"
+#include "PrinterInstallation.h"
+#include "auxfiles/StationRecord.h"
+#include "data/DataModule.h"
+#include "ui/printerconfig/ParamImpr1.h"
+#include "ui_ParamImpr1.h"
+#include "util/Cp1252.h"
+#include "support/MessageRecorder.h"
+#include "util/TextFile.h"
+#include "util/Util.h"
+
+namespace pdvconf::bench {
+
+namespace {
+
+constexpr int KPrinters = 10000;
+constexpr int KWarmUpRounds = 2;
+constexpr std::string_view KRestartMessage =
+    "URGENTE: Se você alterou as informações reinicie o programa."_cp;
+
+// --------------------------------------------------------------- the reference
+
+/// Writes bytes to a temporary file beside path, syncs it, renames it over
+/// path and syncs the folder: what any careful program does.
+void WritePlainly(const std::filesystem::path& path, const std::string& bytes) {
+  const std::string temporary = path.string() + ".tmp";
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw std::runtime_error("cannot create " + temporary);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (written < 0) throw std::runtime_error("cannot write " + temporary);
+    done += static_cast<std::size_t>(written);
+  }
+  if (::fsync(fd) != 0 || ::close(fd) != 0) throw std::runtime_error("cannot write " + temporary);
+  if (::rename(temporary.c_str(), path.c_str()) != 0) throw std::runtime_error("cannot rename " + temporary);
+  const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::fsync(folder);
+  ::close(folder);
+}
+
+std::vector<std::string> FirstLines(const std::filesystem::path& path, std::size_t count) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; lines.size() < count && std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  lines.resize(count);
+  return lines;
+}
+
+/// The save's work without the project's layers.
+void SavePlainly(TPlainClient& client, const std::filesystem::path& file, const TStationFields& fields,
+                 bool fiscalMemory) {
+  const auto settings = TRegionalSettings::Brazilian();
+  const auto count = client.ReadAll(
+      "select count(*) ct from cupom_impressoras where serie_int=? and not (serie=? and loja=? and ecf=?)",
+      {fields.Serie, fields.NroSerie, fields.NroOrdem, fields.NroECF});
+  if (count.at(0).at(0) != "0") throw std::runtime_error("the configuration number is taken");
+
+  // The head stays in memory and goes to the file with the records, in one
+  // write, as the save does.
+  std::vector<std::string> lines = AuxFileHeadLines(FirstLines(file, 1)[0], fields);
+  const std::string moduleLine = lines[6], tefLine = lines[10];
+  const auto station = client.ReadAll(
+      "select cod_nacional,tipo,marca,MODELO_ECF,VERSAO_SB,DATA_SB,HORA_SB from cupom_impressoras "
+      "where serie_int=cast(? as varchar(32765))",
+      {fields.Serie});
+  TFiscalData fiscal;
+  if (!station.empty()) {
+    const auto& s = station[0];
+    fiscal = {s[0], s[1], s[2], s[3], s[4], TPlainClient::DateText(s[5], settings), s[6]};
+  }
+  AppendFiscalLines(lines, fiscal);
+  isc_tr_handle transaction = client.Start(false);
+  client.Run(transaction,
+             "select SERIE_INT, PORTA, MODELO, VIAS, SERIE, BAIXADA, LOJA, ECF, COD_NACIONAL, TIPO, MARCA, "
+             "MODELO_ECF, VERSAO_SB, DATA_SB, HORA_SB from cupom_impressoras "
+             "where serie_int<>cast(? as varchar(32765))",
+             {fields.Serie}, [&](const TPlainClient::TRowText& c) {
+               AppendOtherStationRecord(
+                   lines,
+                   {c[0],
+                    c[1],
+                    c[2],
+                    c[3],
+                    c[4],
+                    c[5],
+                    c[6],
+                    c[7],
+                    {c[8], c[9], c[10], c[11], c[12], TPlainClient::DateText(c[13], settings), c[14]}},
+                   moduleLine, tefLine);
+               return true;
+             });
+  client.Commit(transaction);
+  WritePlainly(file, JoinCrLf(lines));
+
+  client.Execute(
+      "update cupom_impressoras set MODELO=?, PORTA=?, SERIE=?, SERIE_INT=?, VIAS=?, LOJA=?, ECF=?, CHAVE=? "
+      "where upper(SERIE)=upper(?) and upper(LOJA)=upper(?) and upper(ECF)=upper(?) rows 1",
+      {fields.Modelo, fields.Porta, fields.NroSerie, fields.Serie,
+       std::to_string(std::atoi(fields.Vias.c_str())), fields.NroOrdem, fields.NroECF,
+       Scramble(fields.NroSerie + fields.Modelo), fields.NroSerie, fields.NroOrdem, fields.NroECF});
+  const auto rows = client.ReadAll("SELECT * FROM CUPOM_IMPRESSORAS ORDER BY SERIE_INT");
+  if (rows.size() != KPrinters + 1) throw std::runtime_error("the reference re-read other rows");
+  client.Execute("update agente set LEITURA_MF_AUTO=?", {fiscalMemory ? "S" : "N"});
+}
+
+// --------------------------------------------------------------- the check
+
+/// Whether the two auxiliary files hold the same values (the scrambling keys differ).
+bool SameValues(const std::filesystem::path& ours, const std::filesystem::path& theirs) {
+  const auto a = ReadTextLines(ours), b = ReadTextLines(theirs);
+  if (a.size() != b.size() || a.size() != 19 + 17 * static_cast<std::size_t>(KPrinters)) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (i == 1 ? a[i] != b[i] : Unscramble(a[i]) != Unscramble(b[i])) return false;  // line 2 is plain
+  return true;
+}
+
+}  // namespace
+
+}  // namespace pdvconf::bench
+
+int main(int argc, char** argv) {
+  using namespace pdvconf;
+  using namespace pdvconf::bench;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  try {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    std::printf("Preparing an installation with %d printers...\n", KPrinters);
+    std::fflush(stdout);
+    const TPrinterInstallation installation(KPrinters);
+    const auto referenceFolder = installation.Folder() / "reference";
+    std::filesystem::create_directories(referenceFolder);
+    const auto referenceFile = referenceFolder / "Arquivo_auxiliar.txt";
+    std::filesystem::copy_file(AuxFilePath(installation.Folder()), referenceFile);
+
+    TMainWindowOn opened(installation.Alias(), installation.Folder());
+    Tparam_impr1& window = opened.Window;
+    TMessageRecorder& messages = opened.Messages;
+    TDados& dados = opened.Dados;
+    ShowUntilPainted(window);
+    TPlainClient client(installation.Alias());
+
+    std::vector<double> ours, reference;
+    for (int round = 0; round < KWarmUpRounds + rounds; ++round) {
+      window.Form().vias->setText(round % 2 ? "2" : "1");  // a change: "&Gravar" is enabled
+      messages.Messages.clear();
+      auto start = TClock::now();
+      window.BitBtn2Click();
+      const double project = MillisecondsSince(start);
+      if (messages.Texts() != std::vector<std::string>{std::string(KRestartMessage)})
+        throw std::runtime_error("the save did not end with its final message");
+      QApplication::processEvents();  // the grid repaints its re-read rows, outside the time
+
+      const TStationFields fields = window.StationFields();
+      start = TClock::now();
+      SavePlainly(client, referenceFile, fields, window.Form().CheckBox2->isChecked());
+      const double plain = MillisecondsSince(start);
+      // The reference wrote the same rows: the window reads them again, as it
+      // would see any other station's change, before its next save.
+      window.Table1.Refresh();
+      dados.Agente.Refresh();
+      if (round < KWarmUpRounds) continue;
+      ours.push_back(project);
+      reference.push_back(plain);
+    }
+    if (!SameValues(AuxFilePath(installation.Folder()), referenceFile))
+      throw std::runtime_error("the two auxiliary files differ");
+
+    const double oursMs = Median(ours), referenceMs = Median(reference);
+    std::printf("Save of this workstation's printer, %d other printers, median of %d rounds\n", KPrinters,
+                rounds);
+    std::printf("  BitBtn2Click:                                  %8.2f ms\n", oursMs);
+    std::printf("  reference (libfbclient + write and rename):    %8.2f ms\n", referenceMs);
+    std::printf("  ratio %.2f (goal <= 1.30)\n", oursMs / referenceMs);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bench_save: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}

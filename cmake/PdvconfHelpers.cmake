@@ -42,15 +42,26 @@ function(pdvconf_qt_library name)
 endfunction()
 
 # A GoogleTest executable registered with CTest.
-#   pdvconf_test(NAME SOURCES ... LIBS ... [LABELS core|qt|server|tsan ...])
-# Tests labelled "qt" run on the offscreen platform, without a display.
+#   pdvconf_test(NAME SOURCES ... LIBS ... [LABELS core|qt|server|tsan|slow ...]
+#                [SLOW gtest-filter])
+# Tests labelled "qt" run on the offscreen platform, without a display. The
+# cases that SLOW names (a gtest filter) are what must stay slow, such as a
+# wait at a real default time-out: they run as a second test, NAME_slow,
+# labelled "slow", so that `ctest -LE slow` skips them and nothing else.
 function(pdvconf_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SLOW" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   pdvconf_apply_settings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_SLOW)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${ARG_SLOW})
+    add_test(NAME ${name}_slow COMMAND ${name} --gtest_filter=${ARG_SLOW})
+    set(_tests ${name} ${name}_slow)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(_tests ${name})
+  endif()
   set(_env "PDVCONF_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if("address" IN_LIST PDVCONF_SANITIZE)
     # GCC 12's sanitizer runtime records each dynamic thread-local block that
@@ -84,7 +95,10 @@ function(pdvconf_test name)
     list(APPEND _env "QT_QPA_PLATFORM=offscreen")
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
   endif()
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}" TIMEOUT 600)
+  set_tests_properties(${_tests} PROPERTIES LABELS "${ARG_LABELS}" ENVIRONMENT "${_env}" TIMEOUT 600)
+  if(ARG_SLOW)
+    set_property(TEST ${name}_slow APPEND PROPERTY LABELS slow)
+  endif()
 endfunction()
 
 # Adds the sub-folders of the current folder named by the area lists, those

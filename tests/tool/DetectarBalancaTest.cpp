@@ -1,10 +1,13 @@
 // pdvconf-tool detectar-balanca against simulated scales on pseudo-terminals:
 // each model is found with its weight, a silent line ends in bounded time,
-// and a wrong command line is refused.
+// and a wrong command line is refused. A short time-out per try keeps the
+// search quick; one case waits at the default, as a technician does.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <sstream>
 
 #include "scale/BalancaModelo.h"
@@ -30,12 +33,23 @@ TRun Detect(std::vector<std::string> Args) {
 }  // namespace
 
 TEST(DetectarBalanca, FindsEveryModelWithItsWeightAndSuggestsAWeighingCombination) {
-  for (const TBalancaModelo modelo :
-       {balFilizola, balToledo, balToledo2180, balUrano, balLucasTec, balMagna, balDigitron}) {
-    const std::string name(ModelShortName(modelo));
+  // Each search mostly waits on its line (the pause after each request, the
+  // time-out of the models that do not answer): the seven run side by side.
+  const std::vector<TBalancaModelo> models = {balFilizola, balToledo, balToledo2180, balUrano,
+                                              balLucasTec, balMagna,  balDigitron};
+  std::vector<std::future<TRun>> runs;
+  std::vector<std::unique_ptr<TScaleSimulator>> scales;
+  for (const TBalancaModelo modelo : models) {
+    scales.push_back(std::make_unique<TScaleSimulator>(TScaleSimulator::ForProtocol(modelo, 2.5, ssStable)));
+    const std::string port = scales.back()->SerialPort();
+    runs.push_back(std::async(std::launch::async, [port] {
+      return Detect({"--porta", port, "--baud", "9600", "--formato", "8N1", "--timeout", "80", "--json"});
+    }));
+  }
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const std::string name(ModelShortName(models[i]));
     SCOPED_TRACE(name);
-    TScaleSimulator scale(TScaleSimulator::ForProtocol(modelo, 2.5, ssStable));
-    const TRun run = Detect({"--porta", scale.SerialPort(), "--baud", "9600", "--formato", "8N1", "--json"});
+    const TRun run = runs[i].get();
     EXPECT_EQ(run.Code, 0) << run.Err;
     EXPECT_NE(run.Out.find("{\"modelo\": \"" + name +
                            "\", \"baud\": 9600, \"data_bits\": 8, \"paridade\": "
@@ -46,7 +60,14 @@ TEST(DetectarBalanca, FindsEveryModelWithItsWeightAndSuggestsAWeighingCombinatio
   }
 }
 
-TEST(DetectarBalanca, ASilentLineEndsWithinHalfAMinuteAndSaysNothingWasFound) {
+TEST(DetectarBalanca, ASilentLineSaysNothingWasFound) {
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1, ssSilent));
+  const TRun run = Detect({"--porta", scale.SerialPort(), "--modelo", "Toledo", "--timeout", "20"});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(run.Out.find("Nenhuma combinação deu leitura"), std::string::npos) << run.Out;
+}
+
+TEST(DetectarBalanca, ASilentLineEndsWithinHalfAMinuteAtTheDefaultTimeOut) {
   TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1, ssSilent));
   const auto start = std::chrono::steady_clock::now();
   const TRun run = Detect({"--porta", scale.SerialPort()});

@@ -26,7 +26,7 @@ std::optional<TConfigProblem> FirstEmptyValue(const TWorkstationConfig& config) 
       {cfNroECF, station.NroECF, "Favor definir um número de ecf válido."_cp},
   };
   for (const auto& check : checks)
-    if (Trim(check.Value).empty()) return TConfigProblem{check.Field, std::string(check.Message)};
+    if (Trim(check.Value).empty()) return TConfigProblem{check.Field, std::string(check.Message), pkEmptyValue};
   return std::nullopt;
 }
 
@@ -51,7 +51,7 @@ std::optional<TConfigProblem> FirstValueBeyondItsColumn(const TWorkstationConfig
     for (const TFieldDef& column : columns) {
       if (column.Name != value.Column) continue;
       std::string problem = FieldValueProblem(column, value.Value, std::string(value.Label));
-      if (!problem.empty()) return TConfigProblem{value.Field, std::move(problem)};
+      if (!problem.empty()) return TConfigProblem{value.Field, std::move(problem), pkBeyondItsColumn};
     }
   }
   return std::nullopt;

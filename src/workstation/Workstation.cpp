@@ -90,7 +90,7 @@ TWorkstationConfig TWorkstation::Read() {
 std::optional<TConfigProblem> TWorkstation::Check(const TWorkstationConfig& config) {
   if (auto problem = FirstEmptyValue(config)) return problem;
   if (auto problem = FirstValueBeyondItsColumn(config)) return problem;
-  if (!CompanyRowExists()) return TConfigProblem{cfNone, std::string(KNoCompanyRow)};
+  if (!CompanyRowExists()) return TConfigProblem{cfNone, std::string(KNoCompanyRow), pkNoCompanyRow};
   return std::nullopt;
 }
 
@@ -129,7 +129,7 @@ bool TWorkstation::LocatePrinterRow(const TStationFields& station) {
 }
 
 TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::function<void()>& writing) {
-  if (auto problem = Check(config)) return {soRefused, problem->Field, std::move(problem->Message)};
+  if (auto problem = Check(config)) return {soRefused, problem->Field, std::move(problem->Message), problem->Kind};
   const std::vector<std::string> head = AuxFileHead(config.Station, FFolder);
   if (!FPrinters.Active()) FPrinters.Open();
 
@@ -138,7 +138,7 @@ TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::func
     database.StartTransaction();
     if (ConfigNumberTaken(config)) {
       database.Rollback();
-      return {soRefused, cfSerie, std::string(KConfigNumberTaken)};
+      return {soRefused, cfSerie, std::string(KConfigNumberTaken), pkNumberTaken};
     }
     if (writing) writing();
     WritePrinterRow(config.Station);

@@ -43,6 +43,8 @@ struct TSaveResult {
   /// The user's message (CP1252); empty for soFailedShown. A failure's is an
   /// error, the others plain messages.
   std::string Message;
+  /// For soRefused: which check refused it.
+  TProblemKind Problem = pkEmptyValue;
 };
 
 class TWorkstation {

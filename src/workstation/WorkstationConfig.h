@@ -34,11 +34,21 @@ enum TConfigField {
   cfNroECF,
 };
 
-/// A check the configuration failed: the user's message (CP1252) and the
-/// value it concerns.
+/// Which check a configuration failed. The window moves the focus to the
+/// value for every kind but an empty value, whose message alone says which.
+enum TProblemKind {
+  pkEmptyValue,
+  pkBeyondItsColumn,
+  pkNumberTaken,
+  pkNoCompanyRow,
+};
+
+/// A check the configuration failed: the user's message (CP1252), the value
+/// it concerns and the kind of check.
 struct TConfigProblem {
   TConfigField Field = cfNone;
   std::string Message;
+  TProblemKind Kind = pkEmptyValue;
 
   friend bool operator==(const TConfigProblem&, const TConfigProblem&) = default;
 };

@@ -32,6 +32,8 @@ void Tparam_impr1::BitBtn2Click() {
       return;
     case soRefused:
       FMessages.ShowMessage(result.Message);
+      // An empty value's message names it; the focus stays where it was.
+      if (result.Problem == pkEmptyValue) return;
       if (QWidget* control = Control(result.Field)) control->setFocus();
       return;
     case soChangedElsewhere:

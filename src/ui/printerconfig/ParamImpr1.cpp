@@ -9,7 +9,6 @@
 #include "auxfiles/InstallationFiles.h"
 #include "data/DataModule.h"
 #include "data/DatabaseRefusal.h"
-#include "data/TableLayouts.h"
 #include "ui/printerconfig/DadosImprR01.h"
 #include "ui/printerconfig/FlagScope.h"
 #include "scale/test/ChecaBalanca.h"
@@ -18,11 +17,12 @@
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/MessageBox.h"
-#include "util/Util.h"
 #include "qtadapters/Guard.h"
 #include "qtadapters/QtText.h"
 #include "widgets/WholeTextToolTip.h"
 #include "dbcontrols/DBLabelLink.h"
+#include "workstation/InstallationDatabase.h"
+#include "workstation/PrinterTable.h"
 
 namespace pdvconf {
 
@@ -73,14 +73,11 @@ Tparam_impr1::Tparam_impr1(TDados& dados, IMessageBox& messages, QWidget* parent
 Tparam_impr1::~Tparam_impr1() = default;
 
 void Tparam_impr1::ReadDatabaseAlias(TDados& dados, const std::filesystem::path& folder) {
-  dados.Database1.SetAliasName(pdvconf::ReadDatabaseAlias(folder));
+  UseInstallationDatabase(dados, folder);
 }
 
 void Tparam_impr1::SetUpTable1() {
-  Table1.TableName = "CUPOM_IMPRESSORAS";
-  Table1.DatabaseName = "DLLSISTEMA";
-  Table1.IndexFieldNames = "SERIE_INT";
-  Table1.FieldDefs = CupomImpressorasFields();
+  SetUpPrinterTable(Table1);
   Table1.OnNewRecord = [this](TDataSet& d) { Table1NewRecord(d); };
   Table1.BeforePost = [this](TDataSet& d) { Table1BeforePost(d); };
   Table1.AfterPost = [this](TDataSet& d) { Table1AfterPost(d); };
@@ -88,6 +85,9 @@ void Tparam_impr1::SetUpTable1() {
 
 void Tparam_impr1::SetUpControls() {
   setFixedSize(938, 418);
+  // The TEF list's first item is one blank, what a workstation without a TEF
+  // module stores; the form file cannot keep a text of blanks only.
+  FUi->ComboBox1->setItemText(0, QStringLiteral(" "));
   FUi->Image1->lower();
   FUi->DBGrid1->SetDataSet(Table1,
                            // The serial number is the longest value: it takes the room the
@@ -157,14 +157,12 @@ void Tparam_impr1::LoadBackground() {
 }
 
 void Tparam_impr1::ShowFiscalMemorySetting() {
-  FUi->CheckBox2->setChecked(FDados.Agente.FieldByName("LEITURA_MF_AUTO").AsString() == "S");
+  FUi->CheckBox2->setChecked(Workstation().ReadLeituraMemoriaFiscal());
 }
 
 void Tparam_impr1::LoadAuxFile() {
   TFlagScope loading(Tag);
-  TStationFields fields = StationFields();
-  pdvconf::LoadAuxFile(fields, FWorkingFolder);
-  ShowStationFields(fields);
+  ShowStationFields(Workstation().ReadStation(StationFields()));
 }
 
 TStationFields Tparam_impr1::StationFields() const {
@@ -181,6 +179,14 @@ TStationFields Tparam_impr1::StationFields() const {
   fields.NroECF = Text(FUi->nro_ECF);
   fields.ModuloTEF = Text(FUi->ComboBox1);
   return fields;
+}
+
+TWorkstationConfig Tparam_impr1::LeftColumn() const {
+  return {StationFields(), FUi->CheckBox2->isChecked()};
+}
+
+TWorkstation Tparam_impr1::Workstation() {
+  return TWorkstation(FDados, Table1, FWorkingFolder, FSettings);
 }
 
 void Tparam_impr1::ShowStationFields(const TStationFields& fields) {
@@ -271,8 +277,7 @@ void Tparam_impr1::Table1NewRecord(TDataSet&) {
 }
 
 void Tparam_impr1::Table1BeforePost(TDataSet& dataSet) {
-  dataSet.FieldByName("CHAVE").SetAsString(
-      Scramble(dataSet.FieldByName("SERIE").AsString() + dataSet.FieldByName("MODELO").AsString()));
+  SetPrinterKey(dataSet);
 }
 
 void Tparam_impr1::Table1AfterPost(TDataSet& dataSet) {

@@ -9,7 +9,6 @@
 
 class QComboBox;
 
-#include <exception>
 #include <functional>
 
 #include <filesystem>
@@ -20,6 +19,7 @@ class QComboBox;
 #include "data/Table.h"
 #include "scale/ScalePanelSettings.h"
 #include "util/RegionalSettings.h"
+#include "workstation/Workstation.h"
 
 namespace Ui {
 class param_impr1;
@@ -31,7 +31,6 @@ class IMessageBox;
 class TDados;
 class TDados_Impr_r01;
 class TDBLabelLink;
-class TDatabase;
 
 class Tparam_impr1 : public QWidget {
   Q_OBJECT
@@ -107,6 +106,11 @@ class Tparam_impr1 : public QWidget {
 
   /// The left column as the auxiliary file stores it.
   TStationFields StationFields() const;
+  /// The left column with the fiscal-memory check box, as the save takes it.
+  TWorkstationConfig LeftColumn() const;
+  /// This workstation's configuration on the window's connection, printer
+  /// list, folder and regional settings.
+  TWorkstation Workstation();
   void ShowStationFields(const TStationFields& fields);
 
  protected:
@@ -121,16 +125,9 @@ class Tparam_impr1 : public QWidget {
   void ConnectHandlers();
   void LoadBackground();
   void ShowFiscalMemorySetting();
-  bool ValidateLeftColumn();
-  bool ValuesFitTheirColumns();
-  bool CompanyRowExists();
-  bool ConfigNumberTaken();
-  void SaveFailed(std::exception_ptr error);
-  TDatabase& Table1Database();
-  void WritePrinterRow();
-  void StoreFiscalMemorySetting();
+  void SaveFailed(const TSaveResult& result);
+  QWidget* Control(TConfigField field) const;
   std::string Text(const QWidget* control) const;
-  void ApplyTypeRules(TDataSet& dataSet);
   static void RefreshIgnoringErrors(TDataSet& dataSet);
   QComboBox* ScaleList(const std::string& ordem) const;
   void PortTyped();

@@ -6,20 +6,16 @@
 #include <QHeaderView>
 
 #include "data/DataModule.h"
-#include "data/TableLayouts.h"
 #include "ui/printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
 #include "util/Abort.h"
-#include "util/ParameterRules.h"
 #include "widgets/WholeTextToolTip.h"
+#include "workstation/ParameterTables.h"
 
 namespace pdvconf {
 
 namespace {
 
-constexpr const char* KTable2Filter =
-    "(ORDEM='2.55')OR(ORDEM='2.40')OR(ORDEM='2.42')OR(ORDEM='2.44')OR(ORDEM='2.46')OR(ORDEM='2.48')OR(ORDEM='"
-    "3.25')";
 constexpr int KDescriptionWidth = 400;
 constexpr int KValueWidth = 190;
 constexpr char KEnter = 13;
@@ -32,20 +28,15 @@ std::vector<TGridColumn> ParameterColumns(int descriptionWidth, int valueWidth) 
 }  // namespace
 
 void Tparam_impr1::SetUpParameterTables() {
+  SetUpParameterTable(Table2, ptDiv);
+  SetUpParameterTable(Table3, ptDiv2);
   for (TTable* table : {&Table2, &Table3}) {
-    table->DatabaseName = "DLLSISTEMA";
-    table->IndexFieldNames = "ORDEM;PARAMETRO";
-    table->FieldDefs = ParametrosFields();
     // Both tables share the refusals, as the pages share their rows' rules.
     table->OnNewRecord = [this](TDataSet& d) { Table2NewRecord(d); };
     table->BeforeDelete = [this](TDataSet& d) { Table2BeforeDelete(d); };
   }
-  Table2.TableName = "PARAMETROS_DIV";
-  Table2.SetFilter(KTable2Filter);
-  Table2.SetFiltered(true);
   Table2.BeforePost = [this](TDataSet& d) { Table2BeforePost(d); };
   Table2.AfterPost = [this](TDataSet& d) { Table2AfterPost(d); };
-  Table3.TableName = "PARAMETROS_DIV2";
   Table3.BeforePost = [this](TDataSet& d) { Table3BeforePost(d); };
   Table3.AfterPost = [this](TDataSet& d) { Table3AfterPost(d); };
   Table3.AfterOpen = [this](TDataSet& d) { Table3AfterOpen(d); };
@@ -71,25 +62,14 @@ void Tparam_impr1::Table2BeforeDelete(TDataSet&) {
   Abort();
 }
 
-void Tparam_impr1::ApplyTypeRules(TDataSet& dataSet) {
-  TField& valor = dataSet.FieldByName("VALOR");
-  // A value its type cannot store stops the post here with the user's
-  // message: the row stays in edit with what was typed, and nothing is stored.
-  const std::string stored = ApplyParameterType(dataSet.FieldByName("TIPO").AsString(), valor.AsString(),
-                                                FSettings, static_cast<std::size_t>(valor.Size()));
-  // A value the rules keep is left alone, so an empty one stays empty.
-  if (stored != valor.AsString()) valor.SetAsString(stored);
-}
-
+// A value its type cannot store stops the post with the user's message: the
+// row stays in edit with what was typed, and nothing is stored.
 void Tparam_impr1::Table2BeforePost(TDataSet& dataSet) {
-  ApplyTypeRules(dataSet);
-  TField& valor = dataSet.FieldByName("VALOR");
-  const std::string accepted = ApplyAccountRule(dataSet.FieldByName("ORDEM").AsString(), valor.AsString());
-  if (accepted != valor.AsString()) valor.SetAsString(accepted);
+  ApplyParameterRules(dataSet, ptDiv, FSettings);
 }
 
 void Tparam_impr1::Table3BeforePost(TDataSet& dataSet) {
-  ApplyTypeRules(dataSet);
+  ApplyParameterRules(dataSet, ptDiv2, FSettings);
 }
 
 void Tparam_impr1::RefreshIgnoringErrors(TDataSet& dataSet) {

@@ -94,8 +94,10 @@ TEST_F(PrinterSave, ValidationStopsAtTheFirstEmptyFieldInOrder) {
     FMessages.Messages.clear();
     const QString kept = (Form().*c.Edit)->text();
     (Form().*c.Edit)->setText("   ");  // blanks only count as empty
+    QWidget* const focused = QApplication::focusWidget();
     Save();
     EXPECT_EQ(FMessages.Texts(), std::vector<std::string>{Utf8ToCp1252(c.Message)});
+    EXPECT_EQ(QApplication::focusWidget(), focused);  // the message alone names the field
     EXPECT_TRUE(SaveEnabled());
     (Form().*c.Edit)->setText(kept);
   }

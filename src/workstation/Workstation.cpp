@@ -1,0 +1,209 @@
+#include "workstation/Workstation.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "auxfiles/AuxFileRewrite.h"
+#include "data/DataModule.h"
+#include "data/DatabaseRefusal.h"
+#include "util/Abort.h"
+#include "util/AtomicFile.h"
+#include "util/Cp1252.h"
+#include "util/LeadingInteger.h"
+#include "workstation/ChoiceLists.h"
+#include "workstation/ConfigChecks.h"
+
+namespace pdvconf {
+
+namespace {
+
+constexpr std::string_view KConfigNumberTaken =
+    "Este número de série interno já foi usado para outra configuração de impressora, tente outro."_cp;
+constexpr std::string_view KRestartMessage =
+    "URGENTE: Se você alterou as informações reinicie o programa."_cp;
+constexpr std::string_view KNoCompanyRow =
+    "A tabela AGENTE não tem o registro da empresa, onde se grava a leitura da memória fiscal. Nada foi "
+    "gravado. Cadastre a empresa no sistema e grave de novo."_cp;
+constexpr std::string_view KPrinterChangedElsewhere =
+    "Esta impressora foi alterada em outra estação (ou por outro usuário) depois que foi lida. Nada foi "
+    "gravado. A lista de impressoras mostra agora os dados atuais: confira-os e grave de novo."_cp;
+constexpr std::string_view KNothingSaved = "Nada foi gravado."_cp;
+
+/// The file's bytes, to put back when the database refuses what the new
+/// file already says; nullopt when there is no file.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void PutBack(const std::filesystem::path& path, const std::optional<std::string>& old) noexcept {
+  try {
+    if (old) {
+      WriteFileAtomically(path, *old);
+    } else {
+      std::filesystem::remove(path);
+    }
+  } catch (...) {
+    // The commit's own error is what the user must see; the file is as the
+    // failed save left it.
+  }
+}
+
+bool RefusedAsChangedElsewhere(const std::string& text) {
+  return text.find("another user") != std::string::npos;
+}
+
+}  // namespace
+
+TWorkstation::TWorkstation(TDados& dados, TTable& printers, std::filesystem::path folder,
+                           TRegionalSettings settings)
+    : FDados(dados), FPrinters(printers), FFolder(std::move(folder)), FSettings(std::move(settings)) {}
+
+TWorkstationConfig TWorkstation::Initial() {
+  TWorkstationConfig config;
+  config.Station.Module = bmRetail;
+  config.Station.ModuloTEF = std::string(KTefModules.front());
+  return config;
+}
+
+TStationFields TWorkstation::ReadStation(TStationFields shown) const {
+  LoadAuxFile(shown, FFolder);
+  shown.Modelo = ItemIgnoringCase(KEcfModels, shown.Modelo);
+  shown.ModuloTEF = ItemIgnoringCase(KTefModules, shown.ModuloTEF);
+  return shown;
+}
+
+bool TWorkstation::ReadLeituraMemoriaFiscal() {
+  TTable& agente = FDados.Agente;
+  if (!agente.Active()) agente.Open();
+  return agente.FieldByName("LEITURA_MF_AUTO").AsString() == "S";
+}
+
+TWorkstationConfig TWorkstation::Read() {
+  TWorkstationConfig config = Initial();
+  config.Station = ReadStation(config.Station);
+  config.LeituraMemoriaFiscal = ReadLeituraMemoriaFiscal();
+  return config;
+}
+
+std::optional<TConfigProblem> TWorkstation::Check(const TWorkstationConfig& config) {
+  if (auto problem = FirstEmptyValue(config)) return problem;
+  if (auto problem = FirstValueBeyondItsColumn(config)) return problem;
+  if (!CompanyRowExists()) return TConfigProblem{cfNone, std::string(KNoCompanyRow), pkNoCompanyRow};
+  return std::nullopt;
+}
+
+bool TWorkstation::CompanyRowExists() {
+  // Read again: another program may have removed it since it was read.
+  TTable& agente = FDados.Agente;
+  agente.Active() ? agente.Refresh() : agente.Open();
+  return !agente.IsEmpty();
+}
+
+bool TWorkstation::ConfigNumberTaken(const TWorkstationConfig& config) {
+  // The texts are bound as parameters, so a quote typed in them is compared
+  // as typed, as the database compares texts.
+  // Connected first: the connection's upgrade step works on the same query.
+  PrinterDatabase().Open();
+  TQuery& query = FDados.QueCon;
+  query.Close();
+  query.SQL.Clear();
+  query.SQL.Add(
+      "select count(*) ct from cupom_impressoras where serie_int=:serie_int"
+      " and not (serie=:serie and loja=:loja and ecf=:ecf)");
+  query.ParamByName("serie_int").SetAsString(config.Station.Serie);
+  query.ParamByName("serie").SetAsString(config.Station.NroSerie);
+  query.ParamByName("loja").SetAsString(config.Station.NroOrdem);
+  query.ParamByName("ecf").SetAsString(config.Station.NroECF);
+  query.Open();
+  const bool taken = query.FieldByName("ct").AsInteger() >= 1;
+  query.Close();
+  return taken;
+}
+
+bool TWorkstation::LocatePrinterRow(const TStationFields& station) {
+  if (!FPrinters.Active()) FPrinters.Open();
+  return FPrinters.Locate("SERIE;LOJA;ECF", {station.NroSerie, station.NroOrdem, station.NroECF},
+                          {.CaseInsensitive = true});
+}
+
+TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::function<void()>& writing) {
+  if (auto problem = Check(config)) return {soRefused, problem->Field, std::move(problem->Message), problem->Kind};
+  const std::vector<std::string> head = AuxFileHead(config.Station, FFolder);
+  if (!FPrinters.Active()) FPrinters.Open();
+
+  TDatabase& database = PrinterDatabase();
+  try {
+    database.StartTransaction();
+    if (ConfigNumberTaken(config)) {
+      database.Rollback();
+      return {soRefused, cfSerie, std::string(KConfigNumberTaken), pkNumberTaken};
+    }
+    if (writing) writing();
+    WritePrinterRow(config.Station);
+    StoreLeituraMemoriaFiscal(config.LeituraMemoriaFiscal);
+    const auto path = AuxFilePath(FFolder);
+    const auto old = ReadWholeFile(path);
+    SaveAuxFile(FDados, FSettings, head, FFolder);
+    try {
+      database.Commit();
+    } catch (...) {
+      PutBack(path, old);
+      throw;
+    }
+  } catch (...) {
+    database.Rollback();
+    return Failed(std::current_exception());
+  }
+  return {soSaved, cfNone, std::string(KRestartMessage)};
+}
+
+TSaveResult TWorkstation::Failed(std::exception_ptr error) {
+  // Nothing was written: the rows left in edit go back to what was read.
+  FPrinters.Cancel();
+  FDados.Agente.Cancel();
+  try {
+    std::rethrow_exception(error);
+  } catch (const EAbort&) {
+    // Already shown by the data module's error handler.
+    return {soFailedShown, cfNone, {}};
+  } catch (const EDatabaseError& refused) {
+    const std::string text = refused.what();
+    if (RefusedAsChangedElsewhere(text))
+      return {soChangedElsewhere, cfNone, std::string(KPrinterChangedElsewhere) + "\n\n" + text};
+    return {soFailed, cfNone, std::string(KNothingSaved) + "\n" + DatabaseErrorForUser(text)};
+  } catch (const std::exception& failed) {
+    return {soFailed, cfNone, std::string(KNothingSaved) + "\n" + failed.what()};
+  }
+}
+
+TDatabase& TWorkstation::PrinterDatabase() {
+  if (TDatabase* database = TDatabase::Find(FPrinters.DatabaseName)) return *database;
+  throw EDatabaseError(std::string("Banco de dados não configurado: "_cp) + FPrinters.DatabaseName);
+}
+
+void TWorkstation::WritePrinterRow(const TStationFields& station) {
+  if (LocatePrinterRow(station)) {
+    FPrinters.Edit();
+  } else {
+    FPrinters.Append();
+  }
+  FPrinters.FieldByName("MODELO").SetAsString(station.Modelo);
+  FPrinters.FieldByName("PORTA").SetAsString(station.Porta);
+  FPrinters.FieldByName("SERIE").SetAsString(station.NroSerie);
+  FPrinters.FieldByName("SERIE_INT").SetAsString(station.Serie);
+  FPrinters.FieldByName("VIAS").SetAsInteger(LeadingInteger(station.Vias));
+  FPrinters.FieldByName("LOJA").SetAsString(station.NroOrdem);
+  FPrinters.FieldByName("ECF").SetAsString(station.NroECF);
+  FPrinters.Post();
+}
+
+void TWorkstation::StoreLeituraMemoriaFiscal(bool set) {
+  TTable& agente = FDados.Agente;
+  agente.Edit();
+  agente.FieldByName("LEITURA_MF_AUTO").SetAsString(set ? "S" : "N");
+  agente.Post();
+}
+
+}  // namespace pdvconf

@@ -17,7 +17,7 @@ set(_table
   "serial/device    -    util serial/system serial/blocking"
   "serial/eventport -    util serial/system"
   "scale            -    util serial/system serial/blocking serial/device"
-  "scale/readings   -    util serial/system serial/blocking serial/device scale"
+  "scale/readings   -    util serial/system serial/blocking serial/device serial/eventport scale"
   "scale/simulator  -    util serial/system scale"
   "demo             -    util data"
   "tool             -    util data auxfiles workstation serial/system serial/blocking serial/device scale scale/readings scale/simulator"
@@ -26,8 +26,7 @@ set(_table
   "dbcontrols       qt   util data widgets qtadapters"
   "ui/login         qt   util widgets qtadapters"
   "ui/scaletest     qt   util data serial/system serial/blocking serial/device serial/eventport scale scale/readings qtadapters"
-  "scale/test       qt   util data serial/system serial/blocking serial/device serial/eventport scale scale/readings qtadapters"
-  "ui/printerconfig qt   util data auxfiles workstation serial/system scale scale/readings ui/scaletest scale/test dbcontrols qtadapters widgets"
+  "ui/printerconfig qt   util data auxfiles workstation serial/system scale scale/readings ui/scaletest dbcontrols qtadapters widgets"
   "app              qt   util data auxfiles qtadapters widgets ui/login ui/printerconfig")
 
 set(_areas "")

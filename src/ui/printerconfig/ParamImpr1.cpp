@@ -11,7 +11,7 @@
 #include "data/DatabaseRefusal.h"
 #include "ui/printerconfig/DadosImprR01.h"
 #include "ui/printerconfig/FlagScope.h"
-#include "scale/test/ChecaBalanca.h"
+#include "ui/scaletest/ChecaBalanca.h"
 #include "ui_ParamImpr1.h"
 #include "util/Abort.h"
 #include "util/Cp1252.h"

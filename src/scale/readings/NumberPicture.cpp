@@ -1,4 +1,4 @@
-#include "scale/test/NumberPicture.h"
+#include "scale/readings/NumberPicture.h"
 
 #include <algorithm>
 #include <cmath>

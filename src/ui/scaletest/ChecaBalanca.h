@@ -14,6 +14,7 @@
 
 #include "scale/Balanca.h"
 #include "scale/ScalePanelSettings.h"
+#include "scale/readings/RawText.h"
 #include "serial/eventport/EventSerial.h"
 #include "util/RegionalSettings.h"
 
@@ -52,12 +53,12 @@ class Tcheca_balanca : public QDialog {
 
   /// What Memo1 holds in raw mode, as the system's bytes (the memo shows
   /// control bytes in visible form).
-  const std::string& TextoBruto() const { return FTextoBruto; }
+  const std::string& RawText() const { return FRawText.Bytes(); }
 
   // The window's fields, for those who look from outside (tests).
-  std::uint8_t TamanhoMensagemLido() const { return TamanhoMensagem; }
-  std::int32_t DecimaisPesoLido() const { return DecimaisPeso; }
-  std::int32_t DecimaisValorLido() const { return DecimaisValor; }
+  std::uint8_t GetTamanhoMensagem() const { return TamanhoMensagem; }
+  std::int32_t GetDecimaisPeso() const { return DecimaisPeso; }
+  std::int32_t GetDecimaisValor() const { return DecimaisValor; }
 
  protected:
   void showEvent(QShowEvent* Event) override;
@@ -69,8 +70,8 @@ class Tcheca_balanca : public QDialog {
   void ConnectHandlers();
   void PrepareRawMode();
   void PrepareComponentMode();
-  std::string ParametroInteiro(const std::string& Ordem) const;
-  void ConvertField(const std::string& Visivel);
+  /// VALOR of the PARAMETROS_DIV2 row Ordem, empty when there is none.
+  std::string Parameter(const std::string& Ordem) const;
   void AppendRaw(const std::string& Bytes);
   void ConvertRawMessage();
 
@@ -81,9 +82,7 @@ class Tcheca_balanca : public QDialog {
   TRegionalSettings FRegional = TRegionalSettings::FromEnvironment();
   bool FShown = false;
   bool FClosed = false;
-  std::string FTextoBruto;
-  bool FLastWasCr = false;
-  std::size_t FShownLineLength = 0;
+  TRawText FRawText;
 
   // The window's private fields, in their order.
   std::uint8_t TamanhoMensagem = 0;

@@ -1,16 +1,18 @@
-// The rules by which the scale test window shows readings and totals.
+// The number rules by which the scale test window shows readings and totals:
+// pictures, rounding, whole numbers typed as text, the field template, the
+// raw total, and the hint after a port's failure.
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <limits>
 
-#include "scale/test/ArredondaInteiro.h"
-#include "scale/test/CamposModelo.h"
-#include "scale/test/IntegerText.h"
-#include "scale/test/NumberPicture.h"
-#include "scale/test/PortAccessHint.h"
-#include "scale/test/TotalBruto.h"
+#include "scale/readings/ArredondaInteiro.h"
+#include "scale/readings/IntegerText.h"
+#include "scale/readings/ModelFields.h"
+#include "scale/readings/NumberPicture.h"
+#include "scale/readings/PortAccessHint.h"
+#include "scale/readings/RawTotal.h"
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/eventport/EventSerialErrors.h"
 #include "util/Cp1252.h"
@@ -86,31 +88,46 @@ TEST(IntegerFromText, NumbersAndTheConversionErrorThatNamesTheText) {
   }
 }
 
-TEST(CamposModelo, AFieldSpansFromTheFirstToTheLastLetter) {
-  const TCampoModelo peso = CampoDoModelo("--PP-P--VV", 'P');
-  EXPECT_EQ(peso.Inicio, 3);
-  EXPECT_EQ(peso.Fim, 6);
-  EXPECT_FALSE(CampoDoModelo("PPPP", 'V').Presente());
-  EXPECT_EQ(CopiaTexto("abcdef", 0, 2), "ab");
-  EXPECT_EQ(CopiaTexto("abcdef", 5, 10), "ef");
-  EXPECT_EQ(CopiaTexto("abcdef", 7, 1), "");
-  EXPECT_EQ(CopiaTexto("abcdef", 2, -1), "");
+TEST(ModelFields, AFieldSpansFromTheFirstToTheLastLetter) {
+  const TModelField weight = FieldOfModel("--PP-P--VV", 'P');
+  EXPECT_EQ(weight.Start, 3);
+  EXPECT_EQ(weight.End, 6);
+  EXPECT_FALSE(FieldOfModel("PPPP", 'V').Present());
+  EXPECT_FALSE(FieldOfModel("pppp", 'P').Present()) << "the letters are upper case";
 }
 
-TEST(TotalBruto, WeightTimesValueRoundedHalfToEven) {
-  const TCamposBrutos campos{1, 5, 6, 10};
-  EXPECT_EQ(TotalBruto("0150000250xxxxxxxxxx", campos), 375);  // 1.5 kg at 2.50
+TEST(ModelFields, AReadingConvertsTheValueFieldWhenThereIsOneElseTheWeightField) {
+  struct TCase {
+    const char* Template;
+    char CampoLido;
+    int Start, End;
+  };
+  const TCase cases[] = {
+      {"PPPVVV", 'V', 4, 6}, {"V--PPP--V", 'V', 1, 9}, {"--PPP", 'P', 3, 5},
+      {"", 'P', 0, 0},       {"xyz", 'P', 0, 0},
+  };
+  for (const TCase& c : cases) {
+    const TReadField field = ReadFieldOfModel(c.Template);
+    EXPECT_EQ(field.CampoLido, c.CampoLido) << c.Template;
+    EXPECT_EQ(field.Start, c.Start) << c.Template;
+    EXPECT_EQ(field.End, c.End) << c.Template;
+  }
+}
+
+TEST(RawTotal, WeightTimesValueRoundedHalfToEven) {
+  const TRawFields fields{1, 5, 6, 10};
+  EXPECT_EQ(RawTotal("0150000250xxxxxxxxxx", fields), 375);  // 1.5 kg at 2.50
   // 0.5 kg at 0.01: a total of exactly 0.5, to 0; 1.5 to 2; 2.5 to 2; 2.6 to 3.
-  EXPECT_EQ(TotalBruto("0050000001", campos), 0);
-  EXPECT_EQ(TotalBruto("0150000001", campos), 2);
-  EXPECT_EQ(TotalBruto("0250000001", campos), 2);
-  EXPECT_EQ(TotalBruto("0260000001", campos), 3);
-  EXPECT_EQ(TotalBruto("-015000250", campos), -38) << "-0.15 kg at 2.50: -37.5, to the even -38";
+  EXPECT_EQ(RawTotal("0050000001", fields), 0);
+  EXPECT_EQ(RawTotal("0150000001", fields), 2);
+  EXPECT_EQ(RawTotal("0250000001", fields), 2);
+  EXPECT_EQ(RawTotal("0260000001", fields), 3);
+  EXPECT_EQ(RawTotal("-015000250", fields), -38) << "-0.15 kg at 2.50: -37.5, to the even -38";
   try {
-    TotalBruto("AB5000025012345", campos);
+    RawTotal("AB5000025012345", fields);
     ADD_FAILURE();
   } catch (const EConvertError& e) {
-    EXPECT_EQ(MensagemFalhaTotal(e.what(), campos), "'AB500' não é um valor inteiro válido/1/5/6/10"_cp);
+    EXPECT_EQ(TotalFailureMessage(e.what(), fields), "'AB500' não é um valor inteiro válido/1/5/6/10"_cp);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "scale/test/IntegerText.h"
+#include "scale/readings/IntegerText.h"
 
 #include "scale/NumberText.h"
 #include "util/Cp1252.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "ui/printerconfig/MainWindowFixture.h"
-#include "scale/test/ChecaBalanca.h"
+#include "ui/scaletest/ChecaBalanca.h"
 
 namespace pdvconf::test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <thread>
 
-#include "scale/simulator/ScaleSimulator.h"
 #include "scale/TextoVisivel.h"
-#include "scale/test/ChecaBalancaFixture.h"
+#include "scale/simulator/ScaleSimulator.h"
 #include "serial/PtyPair.h"
+#include "ui/scaletest/ChecaBalancaFixture.h"
 #include "util/Cp1252.h"
 
 namespace pdvconf::test {
@@ -88,31 +88,27 @@ TScaleSimulator::TResponder Answers(std::string Reply) {
   return [Reply](char) { return Reply; };
 }
 
+// The conversion's cases are the field line's (scale/readings); here the
+// window takes the template and the decimals from the database and shows
+// what a real reading gives, a weight field and a value field.
 TEST_F(ChecaBalancaTest, TheFieldTemplateCutsTheNumberOutOfTheVisibleReply) {
   struct TCase {
-    std::string Template, Decimais, DecimaisValor, Reply;
+    std::string Template, Reply;
     char Decimal;
     std::string Memo2;
   };
   const TCase cases[] = {
-      // Twelve P: "0 1 5 0 0 " holds the digits 01500, three decimals.
-      {"PPPPPPPPPPPP", "3", "2", "01500", ',', "1,500"},
-      {"PPPPPPPPPPPP", "3", "2", "01500", '.', "1.500"},
-      {"PPPPPPPPPPPP", "0", "2", "01500", ',', "1.500"},  // 1500 with a thousands separator
-      // A value field: V wins, its decimals are those of "1.045".
-      // "9 1 2 3 4 5 6 7 ": the V from 3 to 16 hold 1234567 cents.
-      {"PPVVVVVVVVVVVVVV", "3", "2", "91234567", '.', "12,345.67"},
-      {"PPVVVVVVVVVVVVVV", "3", "2", "91234567", ',', "12.345,67"},
-      {"PPPP", "3", "2", "AB", ',', "Erro"},                               // no digits
-      {"PPPPPPPPPPPPPPPPPPPPPPPP", "3", "2", "99999999999", ',', "Erro"},  // beyond the integer range
-      {"PPPPPPPPPPPP", "12", "2", "01500", ',', "Erro"},  // a divisor beyond the integer range
-      {"", "3", "2", "7", ',', "0,007"},                  // no template: the first character
+      // Twelve P: "0 1 5 0 0 " holds the digits 01500, three decimals ("1.04").
+      {"PPPPPPPPPPPP", "01500", ',', "1,500"},
+      // V wins, with the decimals of "1.045": the V from 3 to 16 of
+      // "9 1 2 3 4 5 6 7 " hold 1234567 cents.
+      {"PPVVVVVVVVVVVVVV", "91234567", '.', "12,345.67"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Template + " / " + c.Reply);
     TScaleSimulator scale(Answers(c.Reply));
-    UseDatabase(ParamRow("2.99", "20") + ParamRow("1.03", c.Template) + ParamRow("1.04", c.Decimais) +
-                ParamRow("1.045", c.DecimaisValor) + ParamRow("1.12", "150"));
+    UseDatabase(ParamRow("2.99", "20") + ParamRow("1.03", c.Template) + ParamRow("1.04", "3") +
+                ParamRow("1.045", "2") + ParamRow("1.12", "150"));
     Open(Panel(balToledo, scale.SerialPort()), c.Decimal);
     PressRead();
     EXPECT_EQ(Text(Form().Memo2), c.Memo2);
@@ -120,18 +116,6 @@ TEST_F(ChecaBalancaTest, TheFieldTemplateCutsTheNumberOutOfTheVisibleReply) {
     FWindow.reset();
   }
   EXPECT_TRUE(FMessages.Messages.empty());
-}
-
-TEST_F(ChecaBalancaTest, WeightPictureFollowsTheWeightDecimals) {
-  TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1.5, ssStable));
-  for (const auto& [decimais, expected] :
-       {std::pair<std::string, std::string>{"3", "1,500"}, {"0", "2"}, {"1", "1,5"}}) {
-    UseDatabase(ParamRow("2.99", "0") + ParamRow("1.04", decimais) + ParamRow("1.045", "0"));
-    Open(Panel(balToledo, scale.SerialPort()));
-    PressRead();
-    EXPECT_EQ(Text(Form().Memo3), expected) << decimais;
-    FWindow.reset();
-  }
 }
 
 TEST_F(ChecaBalancaTest, TheStatusFollowsTheReadingAndACodeOfMinusNineKeepsIt) {
@@ -209,8 +193,8 @@ TEST_F(ChecaBalancaTest, AValueThatIsNoNumberStopsThePreparationAtItsStep) {
     EXPECT_EQ(FMessages.Texts(),
               std::vector<std::string>{std::string("'x' não é um valor inteiro válido"_cp)});
     EXPECT_TRUE(FWindow->Balanca1.Ativo()) << "the port opened before";
-    EXPECT_EQ(FWindow->DecimaisPesoLido(), 0);
-    EXPECT_EQ(FWindow->DecimaisValorLido(), 0);
+    EXPECT_EQ(FWindow->GetDecimaisPeso(), 0);
+    EXPECT_EQ(FWindow->GetDecimaisValor(), 0);
     PressRead();  // the window is still usable
     EXPECT_EQ(Text(Form().Memo3), "2");
     FWindow.reset();
@@ -284,7 +268,7 @@ class ChecaBalancaRawTest : public ChecaBalancaTest {
   /// The far end sends Bytes; waits until the window holds Total bytes.
   void Send(const std::string& Bytes, std::size_t Total) {
     FPty.Send(Bytes);
-    ASSERT_TRUE(LoopUntil([&] { return FWindow->TextoBruto().size() >= Total; })) << FWindow->TextoBruto();
+    ASSERT_TRUE(LoopUntil([&] { return FWindow->RawText().size() >= Total; })) << FWindow->RawText();
   }
   TPtyPair FPty;
 };
@@ -300,16 +284,16 @@ TEST_F(ChecaBalancaRawTest, OneCompleteMessageGetsItsTotalWhateverTheChunks) {
       Send(message.substr(at, size), at + size);
       at += size;
       if (at < message.size()) {
-        EXPECT_EQ(FWindow->TextoBruto(), message.substr(0, at));
+        EXPECT_EQ(FWindow->RawText(), message.substr(0, at));
       }
     }
-    ASSERT_TRUE(LoopUntil([&] { return FWindow->TextoBruto().size() == 25; }));
-    EXPECT_EQ(FWindow->TextoBruto(), message + "00375");
+    ASSERT_TRUE(LoopUntil([&] { return FWindow->RawText().size() == 25; }));
+    EXPECT_EQ(FWindow->RawText(), message + "00375");
     EXPECT_EQ(Text(Form().Memo1), message + "00375");
     // Later characters are shown but never converted again.
     Send("0150000250abcdefghij", 45);
     QTest::qWait(30);
-    EXPECT_EQ(FWindow->TextoBruto().size(), 45u);
+    EXPECT_EQ(FWindow->RawText().size(), 45u);
     EXPECT_TRUE(FMessages.Messages.empty());
     FWindow.reset();
   }
@@ -320,7 +304,7 @@ TEST_F(ChecaBalancaRawTest, ALengthThatJumpsPastTheMessageIsNeverConverted) {
   Send("0150000250abcde", 15);
   Send("fghij12345", 25);
   QTest::qWait(30);
-  EXPECT_EQ(FWindow->TextoBruto(), "0150000250abcdefghij12345");
+  EXPECT_EQ(FWindow->RawText(), "0150000250abcdefghij12345");
   EXPECT_TRUE(FMessages.Messages.empty());
 }
 
@@ -331,7 +315,7 @@ TEST_F(ChecaBalancaRawTest, LettersInTheWeightFieldShowTheConversionErrorWithThe
   EXPECT_EQ(FMessages.Texts(),
             std::vector<std::string>{std::string("'01A00' não é um valor inteiro válido/1/5/6/10"_cp)});
   EXPECT_EQ(FMessages.Messages[0].Kind, mkPlain);
-  EXPECT_EQ(FWindow->TextoBruto(), "01A0000250abcdefghij") << "no total";
+  EXPECT_EQ(FWindow->RawText(), "01A0000250abcdefghij") << "no total";
 }
 
 TEST_F(ChecaBalancaRawTest, ControlBytesAreShownInVisibleFormAndLineEndsBreakTheLine) {
@@ -341,7 +325,7 @@ TEST_F(ChecaBalancaRawTest, ControlBytesAreShownInVisibleFormAndLineEndsBreakThe
                    14),
        14);
   EXPECT_EQ(Text(Form().Memo1), "#2015\n00#0#127|\nx\n");
-  EXPECT_EQ(FWindow->TextoBruto().size(), 14u) << "the message length counts the bytes received";
+  EXPECT_EQ(FWindow->RawText().size(), 14u) << "the message length counts the bytes received";
 }
 
 TEST_F(ChecaBalancaRawTest, FazerLeituraDoesNothingInRawMode) {
@@ -385,7 +369,7 @@ TEST_F(ChecaBalancaRawTest, AFarEndThatGoesAwayStopsReceivingWithoutSpinning) {
   const double cpuBefore = ProcessCpuMs();
   QTest::qWait(300);
   EXPECT_LT(ProcessCpuMs() - cpuBefore, 150) << "nothing spins on a line that hung up";
-  EXPECT_EQ(FWindow->TextoBruto(), "01500");
+  EXPECT_EQ(FWindow->RawText(), "01500");
   QElapsedTimer clock;
   clock.start();
   FWindow->close();

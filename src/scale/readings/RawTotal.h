@@ -8,7 +8,7 @@
 
 namespace pdvconf {
 
-struct TCamposBrutos {
+struct TRawFields {
   int InicioPeso = 0, FimPeso = 0;
   int InicioValor = 0, FimValor = 0;
 };
@@ -17,9 +17,9 @@ struct TCamposBrutos {
 /// field's whole number / 100) times 100, rounded half to even, in decimal.
 /// Computed on the whole numbers, so no binary fraction moves a half. Raises
 /// EConvertError when a field holds no whole number.
-std::int64_t TotalBruto(std::string_view Mensagem, const TCamposBrutos& Campos);
+std::int64_t RawTotal(std::string_view Message, const TRawFields& Fields);
 
 /// The failure message: the conversion error, then "/" and the four positions.
-std::string MensagemFalhaTotal(std::string_view Erro, const TCamposBrutos& Campos);
+std::string TotalFailureMessage(std::string_view Error, const TRawFields& Fields);
 
 }  // namespace pdvconf

@@ -1,4 +1,4 @@
-#include "scale/test/PortAccessHint.h"
+#include "scale/readings/PortAccessHint.h"
 
 #include "serial/blocking/BlockingSerial.h"
 #include "serial/eventport/EventSerialErrors.h"

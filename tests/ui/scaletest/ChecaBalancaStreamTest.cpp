@@ -10,8 +10,8 @@
 #include <atomic>
 #include <thread>
 
-#include "scale/test/ChecaBalancaFixture.h"
 #include "serial/PtyPair.h"
+#include "ui/scaletest/ChecaBalancaFixture.h"
 
 namespace pdvconf::test {
 namespace {
@@ -56,8 +56,8 @@ TEST_F(ChecaBalancaStreamTest, ClosingWhileCharactersKeepArrivingEndsPromptly) {
     FWindow.reset();
     OpenRaw();
     StartSending("0150000250abcdefghij\r\n");
-    ASSERT_TRUE(LoopUntil([&] { return FWindow->TextoBruto().size() > 100; }))
-        << FWindow->TextoBruto().size() << " " << FWindow->EventSerial1.Connected() << " "
+    ASSERT_TRUE(LoopUntil([&] { return FWindow->RawText().size() > 100; }))
+        << FWindow->RawText().size() << " " << FWindow->EventSerial1.Connected() << " "
         << FWindow->EventSerial1.ThreadCreated();
     if (!pumpingBeforeClose) QThread::msleep(50);  // a delivery waits for this thread
     QElapsedTimer clock;
@@ -92,18 +92,18 @@ TEST_F(ChecaBalancaStreamTest, AMegabyteStreamedKeepsTheWindowResponsive) {
     const std::string block(4096, 'a');
     for (std::size_t sent = 0; sent < KTotal; sent += block.size()) FPty->Send(block);
   });
-  const bool all = LoopUntil([&] { return FWindow->TextoBruto().size() >= KTotal; }, 60000);
+  const bool all = LoopUntil([&] { return FWindow->RawText().size() >= KTotal; }, 60000);
   sender.join();
   ticker.stop();
-  ASSERT_TRUE(all) << FWindow->TextoBruto().size();
-  EXPECT_EQ(FWindow->TextoBruto().size(), KTotal);
+  ASSERT_TRUE(all) << FWindow->RawText().size();
+  EXPECT_EQ(FWindow->RawText().size(), KTotal);
   EXPECT_LT(longestGap, 250) << "the event loop kept away for " << longestGap << " ms";
 
   // With the megabyte in the memo, one more character is shown at once.
   QElapsedTimer clock;
   clock.start();
   FPty->Send("Z");
-  ASSERT_TRUE(LoopUntil([&] { return FWindow->TextoBruto().size() == KTotal + 1; }));
+  ASSERT_TRUE(LoopUntil([&] { return FWindow->RawText().size() == KTotal + 1; }));
   EXPECT_LT(clock.elapsed(), 100);
   EXPECT_TRUE(Form().Memo1->toPlainText().endsWith('Z'));
 }

@@ -1,4 +1,4 @@
-#include "scale/test/ArredondaInteiro.h"
+#include "scale/readings/ArredondaInteiro.h"
 
 #include <cmath>
 #include <limits>

@@ -30,9 +30,9 @@
 #include "data/DataModule.h"
 #include "scale/Balanca.h"
 #include "scale/simulator/ScaleSimulator.h"
-#include "scale/test/ChecaBalanca.h"
-#include "support/TestDatabase.h"
 #include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "ui/scaletest/ChecaBalanca.h"
 
 using namespace pdvconf;
 
@@ -167,7 +167,7 @@ int main(int argc, char** argv) {
                    window = std::make_unique<Tcheca_balanca>(panel, dados, messages);
                    window->show();
                  },
-                 [&] { return window->TextoBruto().size(); }, [&] { window.reset(); }};
+                 [&] { return window->RawText().size(); }, [&] { window.reset(); }};
 
   std::unique_ptr<QSerialPort> port;
   std::unique_ptr<QPlainTextEdit> memo;

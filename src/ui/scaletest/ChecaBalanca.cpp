@@ -1,4 +1,4 @@
-#include "scale/test/ChecaBalanca.h"
+#include "ui/scaletest/ChecaBalanca.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -8,63 +8,28 @@
 #include <QTextCursor>
 
 #include "data/Param2.h"
-#include "scale/NumberText.h"
-#include "scale/ReadingStatus.h"
-#include "scale/TextoVisivel.h"
-#include "scale/test/ArredondaInteiro.h"
-#include "scale/test/CamposModelo.h"
-#include "scale/test/IntegerText.h"
-#include "scale/test/NumberPicture.h"
-#include "scale/test/PortAccessHint.h"
-#include "scale/test/TotalBruto.h"
-#include "serial/device/Device.h"
-#include "ui_ChecaBalanca.h"
-#include "util/MessageBox.h"
-#include "util/Util.h"
 #include "qtadapters/Guard.h"
 #include "qtadapters/QtMessageTimer.h"
 #include "qtadapters/QtSerialDispatcher.h"
 #include "qtadapters/QtText.h"
+#include "scale/NumberText.h"
+#include "scale/ReadingStatus.h"
+#include "scale/readings/IntegerText.h"
+#include "scale/readings/ModelFields.h"
+#include "scale/readings/PortAccessHint.h"
+#include "scale/readings/RawTotal.h"
+#include "scale/readings/ReadingLines.h"
+#include "serial/device/Device.h"
+#include "ui_ChecaBalanca.h"
+#include "util/MessageBox.h"
+#include "util/Util.h"
 
 namespace pdvconf {
 
 namespace {
 
 constexpr int KRawModelIndex = 7;  // "TComPort"
-constexpr std::int32_t KTempoLimitePadrao = 2000;
-
-// The raw characters as the memo shows them: line ends break the line (CR LF
-// once), every other control byte appears as "#" and its code, so that
-// nothing the line sends is invisible or able to upset the memo. A scale that
-// never sends a line end still gets a break every KLongestShownLine
-// characters: the memo wraps its lines anyway, and a line without end would
-// be laid out again, whole, at every character that arrives.
-constexpr std::size_t KLongestShownLine = 512;
-
-std::string RawForDisplay(const std::string& Bytes, bool& LastWasCr, std::size_t& LineLength) {
-  std::string shown;
-  shown.reserve(Bytes.size() + Bytes.size() / KLongestShownLine + 1);
-  const auto breakLine = [&] {
-    shown += '\n';
-    LineLength = 0;
-  };
-  for (const char c : Bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b == '\n') {
-      if (!LastWasCr) breakLine();
-    } else if (b == '\r') {
-      breakLine();
-    } else {
-      if (LineLength >= KLongestShownLine) breakLine();
-      const std::string piece =
-          (b == '\t' || (b >= 32 && b != 127)) ? std::string(1, c) : '#' + std::to_string(b);
-      shown += piece;
-      LineLength += piece.size();
-    }
-    LastWasCr = b == '\r';
-  }
-  return shown;
-}
+constexpr std::int32_t KDefaultTimeoutMs = 2000;
 
 // Runs a port operation; a failure the user can do something about (the
 // group dialout, a line that was lost) says so after the port's message.
@@ -77,14 +42,6 @@ void WithPortHint(F&& Operation) {
     if (text == e.what()) throw;
     throw std::runtime_error(text);
   }
-}
-
-// "1" and count zeros: the divisor that places the decimal point, as a text
-// that IntegerFromText refuses when it is too large for an integer.
-std::string DivisorText(int Count) {
-  std::string text = "1";
-  text += RepeatText("0", Count);
-  return text;
 }
 
 }  // namespace
@@ -187,12 +144,12 @@ void Tcheca_balanca::PlaceOver(const QWidget& owner) {
 
 // ---- Showing ----------------------------------------------------------------------------------
 
-std::string Tcheca_balanca::ParametroInteiro(const std::string& Ordem) const {
+std::string Tcheca_balanca::Parameter(const std::string& Ordem) const {
   return GetParam2Value(FDados, Ordem, "");
 }
 
 void Tcheca_balanca::FormShow() {
-  TamanhoMensagem = static_cast<std::uint8_t>(IntegerFromText(ParametroInteiro("2.99")));
+  TamanhoMensagem = static_cast<std::uint8_t>(IntegerFromText(Parameter("2.99")));
   if (FPanel.ModelIndex == KRawModelIndex)
     PrepareRawMode();
   else
@@ -200,14 +157,14 @@ void Tcheca_balanca::FormShow() {
 }
 
 void Tcheca_balanca::PrepareRawMode() {
-  const std::string modelo = GetParam2Value(FDados, "1.03", "");
-  if (const TCampoModelo valor = CampoDoModelo(modelo, 'V'); valor.Presente()) {
-    InicioValor = static_cast<std::uint8_t>(valor.Inicio);
-    FimValor = static_cast<std::uint8_t>(valor.Fim);
+  const std::string model = Parameter("1.03");
+  if (const TModelField value = FieldOfModel(model, 'V'); value.Present()) {
+    InicioValor = static_cast<std::uint8_t>(value.Start);
+    FimValor = static_cast<std::uint8_t>(value.End);
   }
-  if (const TCampoModelo peso = CampoDoModelo(modelo, 'P'); peso.Presente()) {
-    InicioPeso = static_cast<std::uint8_t>(peso.Inicio);
-    FimPeso = static_cast<std::uint8_t>(peso.Fim);
+  if (const TModelField weight = FieldOfModel(model, 'P'); weight.Present()) {
+    InicioPeso = static_cast<std::uint8_t>(weight.Start);
+    FimPeso = static_cast<std::uint8_t>(weight.End);
   }
   // A list whose value falls outside its mapping leaves the port as designed.
   EventSerial1.SetPort(FPanel.Port);
@@ -235,97 +192,66 @@ void Tcheca_balanca::PrepareComponentMode() {
   Balanca1.SetPorta(FPanel.Port);
   WithPortHint([this] { Balanca1.Ativar(); });
 
-  const std::string modelo = GetParam2Value(FDados, "1.03", "");
-  if (const TCampoModelo valor = CampoDoModelo(modelo, 'V'); valor.Presente()) {
-    CampoLido = 'V';
-    InicioCampo = static_cast<std::uint8_t>(valor.Inicio);
-    FimCampo = static_cast<std::uint8_t>(valor.Fim);
-  } else {
-    CampoLido = 'P';
-    const TCampoModelo peso = CampoDoModelo(modelo, 'P');
-    InicioCampo = static_cast<std::uint8_t>(peso.Inicio);
-    if (peso.Presente()) FimCampo = static_cast<std::uint8_t>(peso.Fim);
-  }
-  DecimaisPeso = IntegerFromText(ParametroInteiro("1.04"));
-  DecimaisValor = IntegerFromText(ParametroInteiro("1.045"));
+  const TReadField field = ReadFieldOfModel(Parameter("1.03"));
+  CampoLido = field.CampoLido;
+  InicioCampo = static_cast<std::uint8_t>(field.Start);
+  // Without a field letter the last position keeps what it held.
+  if (field.End > 0) FimCampo = static_cast<std::uint8_t>(field.End);
+  DecimaisPeso = IntegerFromText(Parameter("1.04"));
+  DecimaisValor = IntegerFromText(Parameter("1.045"));
 }
 
 // ---- Component mode ---------------------------------------------------------------------------
 
 void Tcheca_balanca::SpeedButton1Click() {
   if (EventSerial1.Connected()) return;
-  std::int32_t tempoLimite = KTempoLimitePadrao;
+  std::int32_t timeout = KDefaultTimeoutMs;
   try {
-    tempoLimite = IntegerFromText(ParametroInteiro("1.12"));
+    timeout = IntegerFromText(Parameter("1.12"));
   } catch (const std::exception&) {
-    tempoLimite = KTempoLimitePadrao;
+    timeout = KDefaultTimeoutMs;
   }
-  WithPortHint([&] { Balanca1.LePeso(tempoLimite); });  // the display is Balanca1LePeso's
+  WithPortHint([&] { Balanca1.LePeso(timeout); });  // the display is Balanca1LePeso's
 }
 
 void Tcheca_balanca::Balanca1LePeso(double Peso, const std::string& Resposta) {
-  const double w = Peso > 0 ? Peso : 0;
-  const std::string picture = "##0." + PadRightTo("0", static_cast<std::uint8_t>(DecimaisPeso), "0");
-  FUi->Memo3->appendPlainText(Cp1252ToQString(FormatPicture(w, picture, FRegional)));
-
-  std::string visivel = TextoVisivel(Resposta);
-  if (visivel.empty()) visivel = "{vazio}";
-  FUi->Memo1->appendPlainText(Cp1252ToQString(visivel));
-
-  ConvertField(visivel);
-
-  if (const auto texto = ReadingStatusText(Peso, Balanca1.PesoLido()))
-    FUi->status->setText(Cp1252ToQString(*texto));
-}
-
-void Tcheca_balanca::ConvertField(const std::string& Visivel) {
-  std::string linha;
-  try {
-    const std::string campo = CopiaTexto(Visivel, InicioCampo, FimCampo - InicioCampo + 1);
-    if (CampoLido == "V") {
-      const std::int32_t n = IntegerFromText(DigitsOnly(campo));
-      const std::int32_t divisor = IntegerFromText(DivisorText(DecimaisValor));
-      linha = FormatPicture(static_cast<double>(ArredondaInteiro(n)) / divisor,
-                            "#,##0." + RepeatText("0", DecimaisValor), FRegional);
-    } else {
-      const std::int32_t d = IntegerFromText(DigitsOnly(Trim(campo)));
-      const std::int32_t divisor = IntegerFromText(DivisorText(DecimaisPeso));
-      linha = FormatPicture(static_cast<double>(d) / divisor, "#,##0." + RepeatText("0", DecimaisPeso),
-                            FRegional);
-    }
-  } catch (const std::exception&) {
-    linha = "Erro";
-  }
-  FUi->Memo2->appendPlainText(Cp1252ToQString(linha));
+  FUi->Memo3->appendPlainText(Cp1252ToQString(WeightLine(Peso, DecimaisPeso, FRegional)));
+  const std::string visible = ReplyLine(Resposta);
+  FUi->Memo1->appendPlainText(Cp1252ToQString(visible));
+  const TReadField field{CampoLido == "V" ? 'V' : 'P', InicioCampo, FimCampo};
+  FUi->Memo2->appendPlainText(
+      Cp1252ToQString(FieldLine(visible, field, DecimaisPeso, DecimaisValor, FRegional)));
+  if (const auto text = ReadingStatusText(Peso, Balanca1.PesoLido()))
+    FUi->status->setText(Cp1252ToQString(*text));
 }
 
 // ---- Raw mode ---------------------------------------------------------------------------------
 
 void Tcheca_balanca::EventSerial1RxChar(TCustomEventSerial*, int32_t Count) {
-  std::string chegou;
-  EventSerial1.ReadString(chegou, Count);
-  AppendRaw(chegou);
-  if (FTextoBruto.size() == TamanhoMensagem) ConvertRawMessage();
+  std::string arrived;
+  EventSerial1.ReadString(arrived, Count);
+  AppendRaw(arrived);
+  if (FRawText.Bytes().size() == TamanhoMensagem) ConvertRawMessage();
 }
 
 void Tcheca_balanca::AppendRaw(const std::string& Bytes) {
   if (Bytes.empty()) return;
-  FTextoBruto += Bytes;
+  const std::string shown = FRawText.Append(Bytes);
   // Only what arrived is laid out: the memo's text so far is never copied.
   QPlainTextEdit& memo = *FUi->Memo1;
   QTextCursor end(memo.document());
   end.movePosition(QTextCursor::End);
-  end.insertText(Cp1252ToQString(RawForDisplay(Bytes, FLastWasCr, FShownLineLength)));
+  end.insertText(Cp1252ToQString(shown));
   memo.verticalScrollBar()->setValue(memo.verticalScrollBar()->maximum());
 }
 
 void Tcheca_balanca::ConvertRawMessage() {
-  const TCamposBrutos campos{InicioPeso, FimPeso, InicioValor, FimValor};
+  const TRawFields fields{InicioPeso, FimPeso, InicioValor, FimValor};
   std::int64_t total = 0;
   try {
-    total = TotalBruto(FTextoBruto, campos);
+    total = RawTotal(FRawText.Bytes(), fields);
   } catch (const std::exception& e) {
-    FMessages.ShowMessage(MensagemFalhaTotal(e.what(), campos));
+    FMessages.ShowMessage(TotalFailureMessage(e.what(), fields));
     return;
   }
   AppendRaw(ZeroPadLeft(std::to_string(total), 5));

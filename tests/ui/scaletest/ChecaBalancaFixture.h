@@ -15,12 +15,12 @@
 #include <string>
 
 #include "data/DataModule.h"
-#include "scale/test/ChecaBalanca.h"
-#include "support/LoopUntil.h"
-#include "support/TestDatabase.h"
-#include "ui_ChecaBalanca.h"
-#include "support/MessageRecorder.h"
 #include "qtadapters/QtText.h"
+#include "support/LoopUntil.h"
+#include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
+#include "ui/scaletest/ChecaBalanca.h"
+#include "ui_ChecaBalanca.h"
 
 namespace pdvconf::test {
 

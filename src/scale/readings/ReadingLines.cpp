@@ -1,0 +1,56 @@
+#include "scale/readings/ReadingLines.h"
+
+#include <optional>
+
+#include "scale/NumberText.h"
+#include "scale/ScaleText.h"
+#include "scale/TextoVisivel.h"
+#include "scale/readings/ArredondaInteiro.h"
+#include "scale/readings/NumberPicture.h"
+#include "util/Util.h"
+
+namespace pdvconf {
+
+namespace {
+
+// 10 to the power Places: the divisor that places the decimal point. No
+// places (or fewer) divide by 1; from ten places on it is beyond the 32-bit
+// range, which the line shows as "Erro". Computed, not built as "1" and
+// Places zeros: a parameter of a billion places must not cost a gigabyte.
+std::optional<std::int32_t> DecimalDivisor(std::int32_t Places) {
+  std::int32_t divisor = 1;
+  for (std::int32_t i = 0; i < Places; ++i) {
+    if (i == 9) return std::nullopt;
+    divisor *= 10;
+  }
+  return divisor;
+}
+
+}  // namespace
+
+std::string ReplyLine(std::string_view Resposta) {
+  std::string visible = TextoVisivel(Resposta);
+  if (visible.empty()) visible = "{vazio}";
+  return visible;
+}
+
+std::string WeightLine(double Peso, std::int32_t DecimaisPeso, const TRegionalSettings& Regional) {
+  const double weight = Peso > 0 ? Peso : 0;
+  const std::string picture = "##0." + PadRightTo("0", static_cast<std::uint8_t>(DecimaisPeso), "0");
+  return FormatPicture(weight, picture, Regional);
+}
+
+std::string FieldLine(std::string_view Visible, const TReadField& Field, std::int32_t DecimaisPeso,
+                      std::int32_t DecimaisValor, const TRegionalSettings& Regional) {
+  const std::string field =
+      scale::Copy(Visible, Field.Start, static_cast<long long>(Field.End) - Field.Start + 1);
+  const bool value = Field.CampoLido == 'V';
+  const std::int32_t places = value ? DecimaisValor : DecimaisPeso;
+  const std::optional<std::int32_t> divisor = DecimalDivisor(places);
+  const std::optional<std::int32_t> digits = scale::WholeFromText(DigitsOnly(value ? field : Trim(field)));
+  if (!digits || !divisor) return "Erro";
+  const double number = value ? static_cast<double>(ArredondaInteiro(*digits)) : *digits;
+  return FormatPicture(number / *divisor, "#,##0." + RepeatText("0", places), Regional);
+}
+
+}  // namespace pdvconf

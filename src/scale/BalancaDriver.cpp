@@ -77,7 +77,7 @@ void TBalancaDriver::ReadOnePacket(std::int32_t TempoLimite, double (*Convert)(s
 void TBalancaDriver::ReadLines(std::span<double> Leituras, std::int32_t TempoLimite,
                                void (*Prepare)(std::string& Linha),
                                double (*Convert)(std::string_view Linha)) {
-  const std::string cr(1, scale::KCR);
+  const std::string cr(1, KCR);
   for (double& leitura : Leituras) {
     FResposta = Porta().ReadTerminated(TempoLimite, cr);
     if (Prepare != nullptr) Prepare(FResposta);

@@ -4,7 +4,7 @@
 #include "scale/ScaleText.h"
 #include "scale/WeightResult.h"
 
-namespace pdvconf::scale {
+namespace pdvconf {
 
 std::optional<double> ApplyDecimalRule(std::string_view Text, int Divisor) {
   const std::string normal = NormalizeDecimalSeparators(Text);
@@ -30,4 +30,4 @@ double ErrorLetterCode(std::string_view Text, std::string_view Honoured) {
   }
 }
 
-}  // namespace pdvconf::scale
+}  // namespace pdvconf

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace pdvconf::scale {
+namespace pdvconf {
 
 /// Every "." and "," of Text is the decimal separator. With a separator, Text
 /// is a real number already in kilograms; without one it is a whole number of
@@ -16,4 +16,4 @@ std::optional<double> ApplyDecimalRule(std::string_view Text, int Divisor);
 /// Honoured letters of the driver; any other byte 0; an empty Text -9.
 double ErrorLetterCode(std::string_view Text, std::string_view Honoured);
 
-}  // namespace pdvconf::scale
+}  // namespace pdvconf

@@ -9,7 +9,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 TBalancaDigitron::TBalancaDigitron(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "Digitron";

@@ -10,7 +10,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 TBalancaFilizola::TBalancaFilizola(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "Filizola";

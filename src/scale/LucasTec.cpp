@@ -12,7 +12,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 TBalancaLucasTec::TBalancaLucasTec(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "LucasTec";

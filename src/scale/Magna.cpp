@@ -11,7 +11,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 TBalancaMagna::TBalancaMagna(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "Magna";

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-namespace pdvconf::scale {
+namespace pdvconf {
 
 namespace {
 bool IsDigit(char c) {
@@ -85,4 +85,4 @@ std::optional<double> RealFromText(std::string_view Text) {
   return value;
 }
 
-}  // namespace pdvconf::scale
+}  // namespace pdvconf

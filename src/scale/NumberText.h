@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace pdvconf::scale {
+namespace pdvconf {
 
 /// A whole number: leading spaces, an optional sign, then decimal digits, or
 /// hexadecimal digits after "$" or "0x", and nothing after them. The value must
@@ -19,4 +19,4 @@ std::optional<std::int32_t> WholeFromText(std::string_view Text);
 /// e, optional sign, digits). Anything else, an overflow included, is no number.
 std::optional<double> RealFromText(std::string_view Text);
 
-}  // namespace pdvconf::scale
+}  // namespace pdvconf

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pdvconf::scale {
+namespace pdvconf {
 
 std::string Copy(std::string_view Text, long long Index, long long Count) {
   if (Index < 1) Index = 1;
@@ -25,4 +25,4 @@ std::string NormalizeDecimalSeparators(std::string_view Text) {
   return normal;
 }
 
-}  // namespace pdvconf::scale
+}  // namespace pdvconf

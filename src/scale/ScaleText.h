@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace pdvconf::scale {
+namespace pdvconf {
 
 /// Count bytes of Text from Index. An Index below 1 counts as 1; an Index
 /// beyond the end or a negative Count gives the empty text; the copy stops at
@@ -22,4 +22,4 @@ int Pos(std::string_view Sub, std::string_view Text);
 /// Both are taken as the decimal separator, whichever the regional one is.
 std::string NormalizeDecimalSeparators(std::string_view Text);
 
-}  // namespace pdvconf::scale
+}  // namespace pdvconf

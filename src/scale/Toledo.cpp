@@ -9,7 +9,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 TBalancaToledo::TBalancaToledo(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "Toledo";

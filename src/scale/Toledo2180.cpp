@@ -9,7 +9,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 TBalancaToledo2180::TBalancaToledo2180(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "Toledo 2180";

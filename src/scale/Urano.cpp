@@ -9,7 +9,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 TBalancaUrano::TBalancaUrano(TBaseComponent* Owner) : TBalancaDriver(Owner) {
   FNomeModelo = "Urano";

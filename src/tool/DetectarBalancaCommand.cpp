@@ -89,7 +89,7 @@ TDetectOptions ParseOptions(const std::vector<std::string>& Args) {
     if (i + 1 >= Args.size()) throw EScaleUsage("falta o valor de " + option);
     const std::string& value = Args[++i];
     const auto whole = [&] {
-      const auto number = scale::WholeFromText(value);
+      const auto number = WholeFromText(value);
       if (!number || *number <= 0) throw EScaleUsage("valor inválido para " + option + ": " + value);
       return *number;
     };

@@ -33,7 +33,7 @@ T Choose(const std::string& Option, const std::string& Value, const std::pair<co
 }
 
 std::int32_t Whole(const std::string& Option, const std::string& Value) {
-  const auto number = scale::WholeFromText(Value);
+  const auto number = WholeFromText(Value);
   if (!number || Value.empty() || Value.front() == ' ')
     throw EScaleUsage("valor inválido para " + Option + ": " + Value);
   return *number;

@@ -62,7 +62,7 @@ int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out
         modelo = ModelByName(value);
         if (!modelo) return Usage(Err, "modelo desconhecido: " + value);
       } else {
-        const auto kg = scale::RealFromText(scale::NormalizeDecimalSeparators(value));
+        const auto kg = RealFromText(NormalizeDecimalSeparators(value));
         if (!kg || *kg <= 0) return Usage(Err, "peso inválido: " + value);
         peso = *kg;
         ++estados;

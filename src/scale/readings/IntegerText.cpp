@@ -6,7 +6,7 @@
 namespace pdvconf {
 
 std::int32_t IntegerFromText(std::string_view Text) {
-  if (const auto value = scale::WholeFromText(Text)) return *value;
+  if (const auto value = WholeFromText(Text)) return *value;
   throw EConvertError("'" + std::string(Text) + "' não é um valor inteiro válido"_cp);
 }
 

@@ -18,7 +18,7 @@ std::int64_t DivideHalfEven(std::int64_t Numerator, std::int64_t Denominator) {
 
 // The whole number between the positions First and Last of Message.
 std::int64_t FieldNumber(std::string_view Message, int First, int Last) {
-  return IntegerFromText(scale::Copy(Message, First, static_cast<long long>(Last) - First + 1));
+  return IntegerFromText(Copy(Message, First, static_cast<long long>(Last) - First + 1));
 }
 }  // namespace
 

@@ -43,11 +43,11 @@ std::string WeightLine(double Peso, std::int32_t DecimaisPeso, const TRegionalSe
 std::string FieldLine(std::string_view Visible, const TReadField& Field, std::int32_t DecimaisPeso,
                       std::int32_t DecimaisValor, const TRegionalSettings& Regional) {
   const std::string field =
-      scale::Copy(Visible, Field.Start, static_cast<long long>(Field.End) - Field.Start + 1);
+      Copy(Visible, Field.Start, static_cast<long long>(Field.End) - Field.Start + 1);
   const bool value = Field.CampoLido == 'V';
   const std::int32_t places = value ? DecimaisValor : DecimaisPeso;
   const std::optional<std::int32_t> divisor = DecimalDivisor(places);
-  const std::optional<std::int32_t> digits = scale::WholeFromText(DigitsOnly(value ? field : Trim(field)));
+  const std::optional<std::int32_t> digits = WholeFromText(DigitsOnly(value ? field : Trim(field)));
   if (!digits || !divisor) return "Erro";
   const double number = value ? static_cast<double>(ArredondaInteiro(*digits)) : *digits;
   return FormatPicture(number / *divisor, "#,##0." + RepeatText("0", places), Regional);

@@ -15,7 +15,6 @@
 
 namespace pdvconf {
 
-using namespace scale;
 
 namespace {
 

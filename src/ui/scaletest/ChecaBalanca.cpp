@@ -170,7 +170,7 @@ void Tcheca_balanca::PrepareRawMode() {
   EventSerial1.SetPort(FPanel.Port);
   if (FPanel.BaudIndex >= 0 && FPanel.BaudIndex <= 11)
     EventSerial1.SetBaudRate(static_cast<TBaudRate>(br110 + FPanel.BaudIndex));
-  if (const auto bits = scale::WholeFromText(FPanel.DataBitsText); bits && *bits >= 5 && *bits <= 8)
+  if (const auto bits = WholeFromText(FPanel.DataBitsText); bits && *bits >= 5 && *bits <= 8)
     EventSerial1.SetDataBits(static_cast<TDataBits>(dbFive + (*bits - 5)));
   if (FPanel.ParityIndex >= 0 && FPanel.ParityIndex <= 4)
     EventSerial1.Parity().SetBits(static_cast<TParityBits>(FPanel.ParityIndex));

@@ -34,8 +34,8 @@ double ThreadCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-double LineMs(std::size_t Bytes) {
-  return Bytes * KBitsPerByte * 1000.0 / KBaud;
+double LineMs(std::size_t bytes) {
+  return bytes * KBitsPerByte * 1000.0 / KBaud;
 }
 
 double Median(std::vector<double> v) {
@@ -43,36 +43,36 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-void SingleRequest(TBalancaModelo Modelo, const char* Nome, int Repeats) {
-  const std::string reply = TScaleSimulator::Reply(Modelo, 1.25, ssStable);
-  TScaleSimulator scale(TScaleSimulator::ForProtocol(Modelo, 1.25, ssStable));
+void SingleRequest(TBalancaModelo modelo, const char* nome, int repeats) {
+  const std::string reply = TScaleSimulator::Reply(modelo, 1.25, ssStable);
+  TScaleSimulator scale(TScaleSimulator::ForProtocol(modelo, 1.25, ssStable));
   TBalanca balanca;
-  balanca.SetModelo(Modelo);
+  balanca.SetModelo(modelo);
   balanca.SetPorta(scale.SerialPort());
   balanca.Ativar();
   balanca.LePeso(2000);  // warm-up
   std::vector<double> wall, cpu;
-  for (int i = 0; i < Repeats; ++i) {
+  for (int i = 0; i < repeats; ++i) {
     const double cpu0 = ThreadCpuMs();
     const auto t0 = Clock::now();
     const double peso = balanca.LePeso(2000);
     wall.push_back(Ms(Clock::now() - t0));
     cpu.push_back(ThreadCpuMs() - cpu0);
-    if (!(peso > 0)) std::printf("  !! %s read %g\n", Nome, peso);
+    if (!(peso > 0)) std::printf("  !! %s read %g\n", nome, peso);
   }
   const double reference = 200 + LineMs(1) + LineMs(reply.size());
   const double measured = Median(wall);
   // A pseudo-terminal moves bytes at once, so the reading also beats the
   // reference; the overhead over the pause alone is the driver's own cost.
-  std::printf("%-12s %9.2f %11.2f %9.2f %7.4f %10.2f %9.3f %9.3f\n", Nome, measured, reference,
+  std::printf("%-12s %9.2f %11.2f %9.2f %7.4f %10.2f %9.3f %9.3f\n", nome, measured, reference,
               measured - reference, measured / reference, measured - 200, Median(cpu),
               *std::max_element(cpu.begin(), cpu.end()));
 }
 
-void RepeatedRequest(TBalancaModelo Modelo, const char* Nome, int TempoLimite, int Repeats) {
+void RepeatedRequest(TBalancaModelo modelo, const char* nome, int tempoLimite, int repeats) {
   // A scale that never settles: the driver asks until its deadline.
-  const std::string reply = TScaleSimulator::Reply(Modelo, 1.25, ssUnstable);
-  const char pedido = Modelo == balMagna ? 'P' : '\x05';
+  const std::string reply = TScaleSimulator::Reply(modelo, 1.25, ssUnstable);
+  const char pedido = modelo == balMagna ? 'P' : '\x05';
   std::mutex lock;
   std::vector<Clock::time_point> requests;
   TScaleSimulator scale([&](char c) {
@@ -82,19 +82,19 @@ void RepeatedRequest(TBalancaModelo Modelo, const char* Nome, int TempoLimite, i
     return reply;
   });
   TBalanca balanca;
-  balanca.SetModelo(Modelo);
+  balanca.SetModelo(modelo);
   balanca.SetPorta(scale.SerialPort());
   balanca.Ativar();
   std::vector<double> beyond, cpu;
   std::size_t passes = 0;
-  for (int i = 0; i < Repeats; ++i) {
+  for (int i = 0; i < repeats; ++i) {
     {
       std::lock_guard<std::mutex> guard(lock);
       requests.clear();
     }
     const double cpu0 = ThreadCpuMs();
     const auto t0 = Clock::now();
-    balanca.LePeso(TempoLimite);
+    balanca.LePeso(tempoLimite);
     const auto end = Clock::now();
     cpu.push_back(ThreadCpuMs() - cpu0);
     std::lock_guard<std::mutex> guard(lock);
@@ -108,7 +108,7 @@ void RepeatedRequest(TBalancaModelo Modelo, const char* Nome, int TempoLimite, i
   std::printf(
       "%-12s deadline %d ms, %zu passes: end after deadline + last pass %7.2f ms (max %7.2f), "
       "cpu %6.3f ms\n",
-      Nome, TempoLimite, passes, Median(beyond), *std::max_element(beyond.begin(), beyond.end()),
+      nome, tempoLimite, passes, Median(beyond), *std::max_element(beyond.begin(), beyond.end()),
       Median(cpu));
 }
 

@@ -69,10 +69,10 @@ class TFarEnd {
     FWake.notify_all();
     FThread.join();
   }
-  void Fire(int Fd) {
+  void Fire(int fd) {
     {
       std::lock_guard lock(FMutex);
-      FFd = Fd;
+      FFd = fd;
       FArmed = true;
     }
     FWake.notify_all();
@@ -104,8 +104,8 @@ class TFarEnd {
   std::thread FThread;
 };
 
-int OpenRawSlave(const std::string& Path) {
-  const int fd = ::open(Path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+int OpenRawSlave(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   termios tio{};
   ::tcgetattr(fd, &tio);
   ::cfmakeraw(&tio);
@@ -116,11 +116,11 @@ int OpenRawSlave(const std::string& Path) {
 }
 
 // The floor: poll() for the line, then read what is there.
-std::size_t FloorRead(int Fd, char* Buffer, std::size_t Size) {
+std::size_t FloorRead(int fd, char* buffer, std::size_t size) {
   for (;;) {
-    pollfd p{Fd, POLLIN, 0};
+    pollfd p{fd, POLLIN, 0};
     if (::poll(&p, 1, 1000) <= 0) return 0;
-    const ssize_t n = ::read(Fd, Buffer, Size);
+    const ssize_t n = ::read(fd, buffer, size);
     if (n > 0) return static_cast<std::size_t>(n);
   }
 }
@@ -131,21 +131,21 @@ struct TStats {
     std::sort(Samples.begin(), Samples.end());
     return Samples.empty() ? 0 : Samples[Samples.size() / 2];
   }
-  double Percentile(double P) {
+  double Percentile(double p) {
     std::sort(Samples.begin(), Samples.end());
-    return Samples.empty() ? 0 : Samples[static_cast<std::size_t>(P * (Samples.size() - 1))];
+    return Samples.empty() ? 0 : Samples[static_cast<std::size_t>(p * (Samples.size() - 1))];
   }
 };
 
-void PrintLatency(const char* Name, TStats& Ours, TStats& Floor, double Limit) {
-  const double ratio = Ours.Median() / Floor.Median();
+void PrintLatency(const char* name, TStats& ours, TStats& floor, double limit) {
+  const double ratio = ours.Median() / floor.Median();
   std::printf("%-44s median %7.1f us (p90 %7.1f)  floor %7.1f us (p90 %7.1f)  ratio %.2f (limit %.1f)\n",
-              Name, Ours.Median(), Ours.Percentile(0.9), Floor.Median(), Floor.Percentile(0.9), ratio, Limit);
+              name, ours.Median(), ours.Percentile(0.9), floor.Median(), floor.Percentile(0.9), ratio, limit);
 }
 
 constexpr int KSamples = 1000;
 
-void ReadPacketLatency(TFarEnd& FarEnd) {
+void ReadPacketLatency(TFarEnd& farEnd) {
   TPty floorPty;
   TPty oursPty;
   const int floorFd = OpenRawSlave(floorPty.SlavePath);
@@ -154,20 +154,20 @@ void ReadPacketLatency(TFarEnd& FarEnd) {
   TStats ours, floor;
   char buffer[64];
   for (int i = 0; i < KSamples; ++i) {
-    FarEnd.Fire(floorPty.Master);
+    farEnd.Fire(floorPty.Master);
     FloorRead(floorFd, buffer, sizeof buffer);
-    floor.Samples.push_back(Micros(TClock::now() - FarEnd.SentAt()));
+    floor.Samples.push_back(Micros(TClock::now() - farEnd.SentAt()));
 
-    FarEnd.Fire(oursPty.Master);
+    farEnd.Fire(oursPty.Master);
     const std::string packet = port.ReadPacket(1000);
-    ours.Samples.push_back(Micros(TClock::now() - FarEnd.SentAt()));
+    ours.Samples.push_back(Micros(TClock::now() - farEnd.SentAt()));
     if (packet.size() != 1) std::fprintf(stderr, "ReadPacket gave %zu bytes\n", packet.size());
   }
   ::close(floorFd);
   PrintLatency("1. byte -> ReadPacket", ours, floor, 1.5);
 }
 
-void RxCharLatency(TFarEnd& FarEnd) {
+void RxCharLatency(TFarEnd& farEnd) {
   TPty floorPty;
   TPty syncPty;
   TPty nonePty;
@@ -217,25 +217,25 @@ void RxCharLatency(TFarEnd& FarEnd) {
   TStats floor, ours, oursDirect;
   char buffer[64];
   for (int i = 0; i < KSamples; ++i) {
-    FarEnd.Fire(floorPty.Master);
+    farEnd.Fire(floorPty.Master);
     FloorRead(floorFd, buffer, sizeof buffer);
-    floor.Samples.push_back(Micros(TClock::now() - FarEnd.SentAt()));
+    floor.Samples.push_back(Micros(TClock::now() - farEnd.SentAt()));
 
     got = false;
-    FarEnd.Fire(syncPty.Master);
+    farEnd.Fire(syncPty.Master);
     while (!got) dispatcher->WaitAndProcess(-1);
-    ours.Samples.push_back(Micros(handled - FarEnd.SentAt()));
+    ours.Samples.push_back(Micros(handled - farEnd.SentAt()));
 
     {
       std::unique_lock lock(mutex);
       directGot = false;
     }
-    FarEnd.Fire(nonePty.Master);
+    farEnd.Fire(nonePty.Master);
     {
       std::unique_lock lock(mutex);
       done.wait(lock, [&] { return directGot; });
     }
-    oursDirect.Samples.push_back(Micros(directAt.load() - FarEnd.SentAt()));
+    oursDirect.Samples.push_back(Micros(directAt.load() - farEnd.SentAt()));
   }
   synced.ClosePort();
   direct.ClosePort();
@@ -263,25 +263,25 @@ void RxCharLatency(TFarEnd& FarEnd) {
     loop.quit();
   });
   for (int i = 0; i < KSamples; ++i) {
-    FarEnd.Fire(qtPty.Master);
+    farEnd.Fire(qtPty.Master);
     loop.exec();
-    qt.Samples.push_back(Micros(qtAt - FarEnd.SentAt()));
+    qt.Samples.push_back(Micros(qtAt - farEnd.SentAt()));
 
     got = false;
-    FarEnd.Fire(syncPty.Master);
+    farEnd.Fire(syncPty.Master);
     while (!got) dispatcher->WaitAndProcess(-1);
-    oursAgain.Samples.push_back(Micros(handled - FarEnd.SentAt()));
+    oursAgain.Samples.push_back(Micros(handled - farEnd.SentAt()));
 
     {
       std::unique_lock lock(mutex);
       directGot = false;
     }
-    FarEnd.Fire(nonePty.Master);
+    farEnd.Fire(nonePty.Master);
     {
       std::unique_lock lock(mutex);
       done.wait(lock, [&] { return directGot; });
     }
-    directAgain.Samples.push_back(Micros(directAt.load() - FarEnd.SentAt()));
+    directAgain.Samples.push_back(Micros(directAt.load() - farEnd.SentAt()));
   }
   synced.ClosePort();
   direct.ClosePort();

@@ -47,7 +47,7 @@ class TMainWindowGate : public QObject {
 
   struct THeld {
     QPointer<QObject> Object;
-    bool Blocked;  // its signals blocked here, to be unblocked by Open
+    bool Blocked;    // its signals blocked here, to be unblocked by Open
     QVariant State;  // what the user could change, as it was when held
   };
 

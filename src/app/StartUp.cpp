@@ -9,12 +9,12 @@
 #include "app/MainWindowGate.h"
 #include "auxfiles/InstallationFiles.h"
 #include "data/DataModule.h"
-#include "ui/printerconfig/ParamImpr1.h"
-#include "ui/login/Login.h"
-#include "util/Cp1252.h"
-#include "util/InOutError.h"
 #include "qtadapters/QtMessageBox.h"
 #include "qtadapters/QtText.h"
+#include "ui/login/Login.h"
+#include "ui/printerconfig/ParamImpr1.h"
+#include "util/Cp1252.h"
+#include "util/InOutError.h"
 
 namespace pdvconf {
 

@@ -12,8 +12,8 @@
 
 #include "app/StartUp.h"
 #include "app/TerminationSignals.h"
-#include "ui/login/Login.h"
 #include "qtadapters/FirstPaint.h"
+#include "ui/login/Login.h"
 
 namespace {
 

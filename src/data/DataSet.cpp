@@ -386,8 +386,8 @@ std::string TDataSet::RowIdentity(int row) const {
 
 int TDataSet::FindRow(const std::string& identity) const {
   if (identity.empty()) return -1;
-  const auto it =
-      std::find_if(FRows.begin(), FRows.end(), [&identity](const TRow& row) { return row.DbKey == identity; });
+  const auto it = std::find_if(FRows.begin(), FRows.end(),
+                               [&identity](const TRow& row) { return row.DbKey == identity; });
   return it == FRows.end() ? -1 : static_cast<int>(it - FRows.begin());
 }
 

@@ -99,7 +99,8 @@ fb::TAttachment& TDatabase::Attachment() {
 
 void TDatabase::StartTransaction() {
   if (FTransaction) throw EDatabaseError(FDatabaseName + ": uma transação já está aberta"_cp);
-  FTransaction = std::make_unique<fb::TTransaction>(Attachment(), fb::TTransactionKind::tkWrite, LockTimeoutSeconds);
+  FTransaction =
+      std::make_unique<fb::TTransaction>(Attachment(), fb::TTransactionKind::tkWrite, LockTimeoutSeconds);
 }
 
 void TDatabase::Commit() {

@@ -15,7 +15,7 @@ namespace fb {
 class TAttachment;
 class TTransaction;
 enum class TTransactionKind;
-}
+}  // namespace fb
 
 class TDatabase {
  public:

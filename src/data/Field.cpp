@@ -99,14 +99,16 @@ TValue Converted(const TFieldDef& def, TValue value) {
 }
 
 std::string FitProblem(const TFieldDef& def, const TValue& value, const std::string& label) {
-  if (const auto* text = std::get_if<std::string>(&value);
-      text && def.Type == TFieldType::ftString && def.Size > 0 && text->size() > static_cast<std::size_t>(def.Size))
+  if (const auto* text = std::get_if<std::string>(&value); text && def.Type == TFieldType::ftString &&
+                                                           def.Size > 0 &&
+                                                           text->size() > static_cast<std::size_t>(def.Size))
     return std::string("O campo "_cp) + Quoted(label) + " aceita no máximo "_cp + std::to_string(def.Size) +
            " caracteres; o valor digitado tem "_cp + std::to_string(text->size()) + ". Encurte o valor."_cp;
   if (const auto* whole = std::get_if<std::int64_t>(&value);
       whole && def.Type == TFieldType::ftInteger && (*whole < KIntegerMin || *whole > KIntegerMax))
     return std::string("O campo "_cp) + Quoted(label) + " aceita números inteiros de "_cp +
-           std::to_string(KIntegerMin) + " a "_cp + std::to_string(KIntegerMax) + ". Digite um número menor."_cp;
+           std::to_string(KIntegerMin) + " a "_cp + std::to_string(KIntegerMax) +
+           ". Digite um número menor."_cp;
   return {};
 }
 

@@ -150,7 +150,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
     std::string assignments;
     for (std::size_t i = 0; i < names.size(); ++i) assignments += (i ? ", " : "") + names[i] + " = ?";
     fb::TStatement update(*transaction, "UPDATE " + table + " SET " + assignments +
-                                           " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
+                                            " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
     values.push_back(FEditRow.DbKey);
     values.push_back(FEditRow.Version);
     update.Execute(values);
@@ -165,7 +165,7 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
 void TTable::InternalDelete(const TRow& row) {
   TUsedTransaction transaction(Database(), fb::TTransactionKind::tkWrite);
   fb::TStatement erase(*transaction, "DELETE FROM " + CheckedIdentifier(TableName) +
-                                        " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
+                                         " WHERE RDB$DB_KEY = ? AND RDB$RECORD_VERSION = ?");
   erase.Execute({row.DbKey, row.Version});
   if (erase.AffectedRows() != 1) throw EDatabaseError(KRecordChangedByAnotherUser);
   transaction.Commit();

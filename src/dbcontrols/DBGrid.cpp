@@ -10,9 +10,9 @@
 
 #include "data/DataSet.h"
 #include "data/DatabaseRefusal.h"
+#include "qtadapters/Guard.h"
 #include "util/Cp1252.h"
 #include "util/MessageBox.h"
-#include "qtadapters/Guard.h"
 
 namespace pdvconf {
 
@@ -129,7 +129,8 @@ void TDBGrid::commitData(QWidget* editor) {
   QTableView::commitData(editor);
   if (!FModel || !FModel->LastEditRefused()) return;
   FCommitRefused = true;
-  QMetaObject::invokeMethod(this, [this] { FCommitRefused = false; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { FCommitRefused = false; }, Qt::QueuedConnection);
 }
 
 QWidget* TDBGrid::OpenEditor() const {

@@ -68,9 +68,9 @@ class TDBGrid : public QTableView, public IDataGrid {
   std::unique_ptr<TDataSetModel> FModel;
   TEditorTracker* FTracker;  // owned by the view as its item delegate
   IMessageBox* FMessages = nullptr;
-  bool FFollowing = false;  // the grid moves because the dataset moved
-  int FModelChanging = 0;   // the model is adding, removing or re-reading rows
-  int FColumn = 0;          // the current column, kept while a re-read clears the view's
+  bool FFollowing = false;      // the grid moves because the dataset moved
+  int FModelChanging = 0;       // the model is adding, removing or re-reading rows
+  int FColumn = 0;              // the current column, kept while a re-read clears the view's
   bool FCommitRefused = false;  // an editor's value was refused in the event being handled
 };
 

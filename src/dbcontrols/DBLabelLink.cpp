@@ -9,7 +9,10 @@
 namespace pdvconf {
 
 TDBLabelLink::TDBLabelLink(QLabel& label, TDataSet& dataSet, std::string fieldName)
-    : QObject(&label), FLabel(&label), FDataSet(&dataSet), FFieldName(std::move(fieldName)),
+    : QObject(&label),
+      FLabel(&label),
+      FDataSet(&dataSet),
+      FFieldName(std::move(fieldName)),
       FSubscription(dataSet.Subscribe(*this)) {
   Refresh();
 }

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "data/DatabaseFile.h"
-#include "demo/DemoDataScript.h"
 #include "demo/BackgroundPicture.h"
+#include "demo/DemoDataScript.h"
 #include "demo/LoginPicture.h"
 #include "util/Cp1252.h"
 

@@ -12,13 +12,13 @@ TQtMessageTimer::TQtMessageTimer() {
   });
 }
 
-void TQtMessageTimer::SetEnabled(bool Value) {
-  FEnabled = Value;
+void TQtMessageTimer::SetEnabled(bool value) {
+  FEnabled = value;
   Update();
 }
 
-void TQtMessageTimer::SetInterval(int Ms) {
-  FTimer.setInterval(Ms);
+void TQtMessageTimer::SetInterval(int ms) {
+  FTimer.setInterval(ms);
   Update();
 }
 

@@ -17,10 +17,10 @@ class TQtMessageTimer final : public IMessageTimer {
   TQtMessageTimer();
 
   bool Enabled() const override { return FEnabled; }
-  void SetEnabled(bool Value) override;
+  void SetEnabled(bool value) override;
   int Interval() const override { return FTimer.interval(); }
-  void SetInterval(int Ms) override;
-  void SetOnTimer(std::function<void()> Handler) override { FOnTimer = std::move(Handler); }
+  void SetInterval(int ms) override;
+  void SetOnTimer(std::function<void()> handler) override { FOnTimer = std::move(handler); }
 
   /// Whether the underlying QTimer is counting (enabled, a positive interval
   /// and a handler to run).

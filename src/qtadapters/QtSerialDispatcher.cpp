@@ -6,9 +6,9 @@
 
 namespace pdvconf {
 
-void TQtDispatchReceiver::Enqueue(std::function<void()> Handler) {
+void TQtDispatchReceiver::Enqueue(std::function<void()> handler) {
   std::lock_guard lock(FMutex);
-  FQueue.push_back(std::move(Handler));
+  FQueue.push_back(std::move(handler));
 }
 
 void TQtDispatchReceiver::RunNext() {
@@ -29,8 +29,8 @@ void TQtDispatchReceiver::RunNext() {
   }
 }
 
-TQtSerialDispatcher::TQtSerialDispatcher(IMessageBox* Messages)
-    : FReceiver(new TQtDispatchReceiver(Messages)) {}
+TQtSerialDispatcher::TQtSerialDispatcher(IMessageBox* messages)
+    : FReceiver(new TQtDispatchReceiver(messages)) {}
 
 TQtSerialDispatcher::~TQtSerialDispatcher() {
   if (FReceiver->thread() == QThread::currentThread())
@@ -39,8 +39,8 @@ TQtSerialDispatcher::~TQtSerialDispatcher() {
     FReceiver->deleteLater();
 }
 
-void TQtSerialDispatcher::Post(std::function<void()> Handler) {
-  FReceiver->Enqueue(std::move(Handler));
+void TQtSerialDispatcher::Post(std::function<void()> handler) {
+  FReceiver->Enqueue(std::move(handler));
   // One wake-up per handler, invoked by name: nothing of ours travels inside
   // Qt's event, and the handlers run in the order they were posted.
   QMetaObject::invokeMethod(FReceiver, "RunNext", Qt::QueuedConnection);

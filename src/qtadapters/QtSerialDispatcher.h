@@ -25,8 +25,8 @@ class TQtDispatchReceiver : public QObject {
   Q_OBJECT
 
  public:
-  explicit TQtDispatchReceiver(IMessageBox* Messages) : FMessages(Messages) {}
-  void Enqueue(std::function<void()> Handler);
+  explicit TQtDispatchReceiver(IMessageBox* messages) : FMessages(messages) {}
+  void Enqueue(std::function<void()> handler);
 
  public slots:
   void RunNext();
@@ -43,13 +43,13 @@ class TQtSerialDispatcher final : public IEventDispatcher {
   /// thread). An exception that escapes a handler is shown through Messages
   /// when given (the default error display), else dropped: Qt's event loop
   /// cannot carry it.
-  explicit TQtSerialDispatcher(IMessageBox* Messages = nullptr);
+  explicit TQtSerialDispatcher(IMessageBox* messages = nullptr);
   ~TQtSerialDispatcher() override;
   TQtSerialDispatcher(const TQtSerialDispatcher&) = delete;
   TQtSerialDispatcher& operator=(const TQtSerialDispatcher&) = delete;
 
   /// Thread-safe; runs behind whatever the event loop already holds.
-  void Post(std::function<void()> Handler) override;
+  void Post(std::function<void()> handler) override;
 
  private:
   // Handlers still queued when the dispatcher goes are dropped with it.

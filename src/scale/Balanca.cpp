@@ -19,34 +19,34 @@
 namespace pdvconf {
 
 namespace {
-std::unique_ptr<TBalancaDriver> CreateDriver(TBalancaModelo Modelo, TBalanca* Owner) {
-  switch (Modelo) {
+std::unique_ptr<TBalancaDriver> CreateDriver(TBalancaModelo modelo, TBalanca* owner) {
+  switch (modelo) {
     case balFilizola:
-      return std::make_unique<TBalancaFilizola>(Owner);
+      return std::make_unique<TBalancaFilizola>(owner);
     case balToledo:
-      return std::make_unique<TBalancaToledo>(Owner);
+      return std::make_unique<TBalancaToledo>(owner);
     case balToledo2180:
-      return std::make_unique<TBalancaToledo2180>(Owner);
+      return std::make_unique<TBalancaToledo2180>(owner);
     case balUrano:
-      return std::make_unique<TBalancaUrano>(Owner);
+      return std::make_unique<TBalancaUrano>(owner);
     case balLucasTec:
-      return std::make_unique<TBalancaLucasTec>(Owner);
+      return std::make_unique<TBalancaLucasTec>(owner);
     case balMagna:
-      return std::make_unique<TBalancaMagna>(Owner);
+      return std::make_unique<TBalancaMagna>(owner);
     case balDigitron:
-      return std::make_unique<TBalancaDigitron>(Owner);
+      return std::make_unique<TBalancaDigitron>(owner);
     default:
-      return std::make_unique<TBalancaDriver>(Owner);
+      return std::make_unique<TBalancaDriver>(owner);
   }
 }
 }  // namespace
 
-TBalanca::TBalanca(TBaseComponent* Owner, std::unique_ptr<IMessageTimer> Timer)
-    : TBaseComponent(Owner), FClock(&TSystemScaleClock::Instance()) {
+TBalanca::TBalanca(TBaseComponent* owner, std::unique_ptr<IMessageTimer> timer)
+    : TBaseComponent(owner), FClock(&TSystemScaleClock::Instance()) {
   FDevice = std::make_unique<TDevice>();
   FDevice->SetName("Device");
   FDevice->SetPorta("COM1");
-  FTimer = Timer ? std::move(Timer) : std::make_unique<TPlainTimer>(TSystemScaleClock::Instance());
+  FTimer = timer ? std::move(timer) : std::make_unique<TPlainTimer>(TSystemScaleClock::Instance());
   FTimer->SetEnabled(false);
   FTimer->SetOnTimer([this] { TimerMonitorar(this); });
   FBAL = std::make_unique<TBalancaDriver>(this);
@@ -64,35 +64,35 @@ TBalanca::~TBalanca() {
   FDevice.reset();
 }
 
-void TBalanca::SetModelo(TBalancaModelo Value) {
-  if (Value == FModelo) return;
+void TBalanca::SetModelo(TBalancaModelo value) {
+  if (value == FModelo) return;
   if (FAtivo) throw std::runtime_error(std::string("Não é possível mudar o Modelo com a Balança Ativa"_cp));
   FBAL.reset();
-  FBAL = CreateDriver(Value, this);
-  FModelo = Value;
+  FBAL = CreateDriver(value, this);
+  FModelo = value;
 }
 
 const std::string& TBalanca::Porta() const {
   return FDevice->Porta();
 }
 
-void TBalanca::SetPorta(const std::string& Value) {
-  FDevice->SetPorta(Value);
+void TBalanca::SetPorta(const std::string& value) {
+  FDevice->SetPorta(value);
 }
 
-void TBalanca::SetIntervalo(std::int32_t Value) {
-  FTimer->SetInterval(Value);
-  FIntervalo = Value;
+void TBalanca::SetIntervalo(std::int32_t value) {
+  FTimer->SetInterval(value);
+  FIntervalo = value;
   FTimer->SetEnabled(FMonitorarBalanca && FAtivo && FIntervalo > 0);
 }
 
-void TBalanca::SetMonitorarBalanca(bool Value) {
-  FMonitorarBalanca = Value;
+void TBalanca::SetMonitorarBalanca(bool value) {
+  FMonitorarBalanca = value;
   SetIntervalo(FIntervalo);
 }
 
-void TBalanca::SetAtivo(bool Value) {
-  if (Value)
+void TBalanca::SetAtivo(bool value) {
+  if (value)
     Ativar();
   else
     Desativar();
@@ -129,7 +129,7 @@ void TBalanca::NotifyReading() {
   FOnLePeso(peso, resposta);
 }
 
-double TBalanca::LePeso(std::int32_t TempoLimite) {
+double TBalanca::LePeso(std::int32_t tempoLimite) {
   const bool estavaAtivo = FAtivo;
   const bool estavaMonitorando = FMonitorarBalanca;
   auto restaura = [&] {
@@ -143,7 +143,7 @@ double TBalanca::LePeso(std::int32_t TempoLimite) {
   try {
     SetMonitorarBalanca(false);
     if (!estavaAtivo) Ativar();
-    resultado = FBAL->LePeso(TempoLimite);
+    resultado = FBAL->LePeso(tempoLimite);
     NotifyReading();
   } catch (...) {
     restaura();

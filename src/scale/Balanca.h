@@ -21,12 +21,12 @@ class TDevice;
 class IScaleClock;
 
 /// The reading event: the result (a weight or a code) and the raw reply.
-using TBalancaLePeso = std::function<void(double Peso, const std::string& Resposta)>;
+using TBalancaLePeso = std::function<void(double peso, const std::string& resposta)>;
 
 class TBalanca : public TBaseComponent {
  public:
   /// Timer: the monitoring timer to own; a TPlainTimer when none is given.
-  explicit TBalanca(TBaseComponent* Owner = nullptr, std::unique_ptr<IMessageTimer> Timer = nullptr);
+  explicit TBalanca(TBaseComponent* owner = nullptr, std::unique_ptr<IMessageTimer> timer = nullptr);
   ~TBalanca() override;
 
   // ---- Published properties ----
@@ -34,20 +34,20 @@ class TBalanca : public TBaseComponent {
   /// Replaces the driver, which puts the device's line settings back to their
   /// defaults: set the model first and the line settings after it. Raises
   /// while active unless the model is the current one.
-  void SetModelo(TBalancaModelo Value);
+  void SetModelo(TBalancaModelo value);
   const std::string& Porta() const;
-  void SetPorta(const std::string& Value);
+  void SetPorta(const std::string& value);
   std::int32_t Intervalo() const { return FIntervalo; }
-  void SetIntervalo(std::int32_t Value);
+  void SetIntervalo(std::int32_t value);
   bool MonitorarBalanca() const { return FMonitorarBalanca; }
-  void SetMonitorarBalanca(bool Value);
+  void SetMonitorarBalanca(bool value);
   TDevice& Device() { return *FDevice; }
   const TBalancaLePeso& OnLePeso() const { return FOnLePeso; }
-  void SetOnLePeso(TBalancaLePeso Value) { FOnLePeso = std::move(Value); }
+  void SetOnLePeso(TBalancaLePeso value) { FOnLePeso = std::move(value); }
 
   // ---- Public ----
   bool Ativo() const { return FAtivo; }
-  void SetAtivo(bool Value);
+  void SetAtivo(bool value);
   double PesoLido() const;
   const std::string& Resposta() const;
   TBalancaDriver& BAL() { return *FBAL; }
@@ -58,14 +58,14 @@ class TBalanca : public TBaseComponent {
   /// One reading with a request; the monitoring timer rests meanwhile, and the
   /// active state and monitoring switch are what they were afterwards, also
   /// when the reading raises.
-  double LePeso(std::int32_t TempoLimite);
+  double LePeso(std::int32_t tempoLimite);
   /// The monitoring tick: reads what a continuously transmitting scale sent.
-  virtual void TimerMonitorar(TBaseComponent* Sender);
+  virtual void TimerMonitorar(TBaseComponent* sender);
 
   /// The clock of the drivers' pauses and deadlines (the system's by default;
   /// tests give their own). Not owned.
   IScaleClock& Clock() { return *FClock; }
-  void SetClock(IScaleClock& Value) { FClock = &Value; }
+  void SetClock(IScaleClock& value) { FClock = &value; }
 
  private:
   void NotifyReading();

@@ -19,15 +19,15 @@ namespace {
 // The scale needs this long after a request before its reply is complete.
 constexpr int KReplyWait = 200;
 
-TBalanca* RequireBalanca(TBaseComponent* Owner) {
-  auto* balanca = dynamic_cast<TBalanca*>(Owner);
+TBalanca* RequireBalanca(TBaseComponent* owner) {
+  auto* balanca = dynamic_cast<TBalanca*>(owner);
   if (!balanca) throw std::runtime_error("Essa Classe deve ser instanciada por TBalanca");
   return balanca;
 }
 }  // namespace
 
-TBalancaDriver::TBalancaDriver(TBaseComponent* Owner)
-    : FNomeModelo("Não Definida"_cp), FBalanca(RequireBalanca(Owner)), FDevice(&FBalanca->Device()) {
+TBalancaDriver::TBalancaDriver(TBaseComponent* owner)
+    : FNomeModelo("Não Definida"_cp), FBalanca(RequireBalanca(owner)), FDevice(&FBalanca->Device()) {
   FDevice->ResetSettings();
 }
 
@@ -63,31 +63,31 @@ void TBalancaDriver::LeSerial(std::int32_t) {
   throw std::runtime_error(std::string("Procedure LeSerial não implementada em: "_cp) + FNomeModelo);
 }
 
-void TBalancaDriver::ReadOnePacket(std::int32_t TempoLimite, double (*Convert)(std::string_view Resposta)) {
+void TBalancaDriver::ReadOnePacket(std::int32_t tempoLimite, double (*convert)(std::string_view resposta)) {
   FPesoLido = 0;
   FResposta.clear();
   try {
-    FResposta = Porta().ReadPacket(TempoLimite);
-    FPesoLido = Convert(FResposta);
+    FResposta = Porta().ReadPacket(tempoLimite);
+    FPesoLido = convert(FResposta);
   } catch (...) {
     FPesoLido = KWeightFailed;
   }
 }
 
-void TBalancaDriver::ReadLines(std::span<double> Leituras, std::int32_t TempoLimite,
-                               void (*Prepare)(std::string& Linha),
-                               double (*Convert)(std::string_view Linha)) {
+void TBalancaDriver::ReadLines(std::span<double> leituras, std::int32_t tempoLimite,
+                               void (*prepare)(std::string& linha),
+                               double (*convert)(std::string_view linha)) {
   const std::string cr(1, KCR);
-  for (double& leitura : Leituras) {
-    FResposta = Porta().ReadTerminated(TempoLimite, cr);
-    if (Prepare != nullptr) Prepare(FResposta);
-    leitura = Convert(FResposta);
+  for (double& leitura : leituras) {
+    FResposta = Porta().ReadTerminated(tempoLimite, cr);
+    if (prepare != nullptr) prepare(FResposta);
+    leitura = convert(FResposta);
   }
 }
 
-double TBalancaDriver::StableWeight(std::span<const double> Leituras) {
-  if (Leituras.size() < 3) return KWeightUnstable;
-  const auto ultimas = Leituras.last(3);
+double TBalancaDriver::StableWeight(std::span<const double> leituras) {
+  if (leituras.size() < 3) return KWeightUnstable;
+  const auto ultimas = leituras.last(3);
   return (ultimas[0] == ultimas[1] && ultimas[1] == ultimas[2]) ? ultimas[2] : KWeightUnstable;
 }
 
@@ -99,31 +99,31 @@ IScaleClock& TBalancaDriver::Clock() {
   return FBalanca->Clock();
 }
 
-void TBalancaDriver::SendRequest(std::string_view Pedido) {
+void TBalancaDriver::SendRequest(std::string_view pedido) {
   // Purging first makes the reply read next belong to this request.
   Porta().Purge();
-  FDevice->SendText(std::string(Pedido));
+  FDevice->SendText(std::string(pedido));
 }
 
-double TBalancaDriver::SingleRequest(std::string_view Pedido, std::int32_t TempoLimite, bool ResetFirst) {
-  if (ResetFirst) {
+double TBalancaDriver::SingleRequest(std::string_view pedido, std::int32_t tempoLimite, bool resetFirst) {
+  if (resetFirst) {
     FPesoLido = 0;
     FResposta.clear();
   }
-  SendRequest(Pedido);
+  SendRequest(pedido);
   Clock().SleepMs(KReplyWait);
-  LeSerial(TempoLimite);
+  LeSerial(tempoLimite);
   return FPesoLido;
 }
 
-double TBalancaDriver::RepeatedRequests(std::string_view Pedido, std::int32_t TempoLimite) {
+double TBalancaDriver::RepeatedRequests(std::string_view pedido, std::int32_t tempoLimite) {
   double resultado = 0;
   FPesoLido = 0;
   FResposta.clear();
   auto& clock = Clock();
-  const std::int64_t prazo = clock.NowMs() + TempoLimite;
+  const std::int64_t prazo = clock.NowMs() + tempoLimite;
   while (!(resultado > 0) && clock.NowMs() < prazo) {
-    SendRequest(Pedido);
+    SendRequest(pedido);
     clock.SleepMs(KReplyWait);
     // The last pass may start just before the deadline: it then still reads
     // for as long as the pause overshot it.

@@ -21,7 +21,7 @@ class TBalancaDriver {
   /// Only a TBalanca may own a driver: any other Owner raises
   /// "Essa Classe deve ser instanciada por TBalanca". Puts the device's line
   /// settings back to their defaults.
-  explicit TBalancaDriver(TBaseComponent* Owner);
+  explicit TBalancaDriver(TBaseComponent* owner);
   virtual ~TBalancaDriver();
   TBalancaDriver(const TBalancaDriver&) = delete;
   TBalancaDriver& operator=(const TBalancaDriver&) = delete;
@@ -30,10 +30,10 @@ class TBalancaDriver {
   virtual void Ativar();
   virtual void Desativar();
   /// Requests and reads one weight (milliseconds); the result is PesoLido.
-  virtual double LePeso(std::int32_t TempoLimite);
+  virtual double LePeso(std::int32_t tempoLimite);
   /// Reads and converts what the scale sends, without a request. Never raises
   /// in a protocol driver: failures become codes.
-  virtual void LeSerial(std::int32_t TempoLimite);
+  virtual void LeSerial(std::int32_t tempoLimite);
 
   TDevice* Device() const { return FDevice; }
   bool Ativo() const { return FAtivo; }
@@ -44,22 +44,22 @@ class TBalancaDriver {
 
  protected:
   /// Reset (unless told not to), purge, send Pedido, wait 200 ms, LeSerial.
-  double SingleRequest(std::string_view Pedido, std::int32_t TempoLimite, bool ResetFirst = true);
+  double SingleRequest(std::string_view pedido, std::int32_t tempoLimite, bool resetFirst = true);
   /// Purge, send, wait 200 ms and LeSerial for the time left, until a weight
   /// greater than 0 arrives or the deadline passes.
-  double RepeatedRequests(std::string_view Pedido, std::int32_t TempoLimite);
+  double RepeatedRequests(std::string_view pedido, std::int32_t tempoLimite);
 
   /// The reading of the drivers whose reply is one packet: read it within
   /// TempoLimite and convert it; any failure of the line reads as -9.
-  void ReadOnePacket(std::int32_t TempoLimite, double (*Convert)(std::string_view Resposta));
+  void ReadOnePacket(std::int32_t tempoLimite, double (*convert)(std::string_view resposta));
   /// The reading of the drivers whose reply is lines ended by CR: one line
   /// for each of Leituras, each read within TempoLimite, shaped by Prepare
   /// (when given) into Resposta and converted. A failure of the line
   /// propagates, Resposta keeping the last line read whole.
-  void ReadLines(std::span<double> Leituras, std::int32_t TempoLimite, void (*Prepare)(std::string& Linha),
-                 double (*Convert)(std::string_view Linha));
+  void ReadLines(std::span<double> leituras, std::int32_t tempoLimite, void (*prepare)(std::string& linha),
+                 double (*convert)(std::string_view linha));
   /// The weight when the last three readings agree; unstable (-1) otherwise.
-  static double StableWeight(std::span<const double> Leituras);
+  static double StableWeight(std::span<const double> leituras);
 
   TBlockingSerial& Porta();
   IScaleClock& Clock();
@@ -69,7 +69,7 @@ class TBalancaDriver {
   std::string FResposta;
 
  private:
-  void SendRequest(std::string_view Pedido);
+  void SendRequest(std::string_view pedido);
 
   TBalanca* FBalanca;
   TDevice* FDevice;

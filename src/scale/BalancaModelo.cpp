@@ -19,20 +19,20 @@ constexpr TModeloNomes KModelos[] = {
     {balMagna, "balMagna", "Magna"},     {balDigitron, "balDigitron", "Digitron"}};
 }  // namespace
 
-std::string_view NomeEnumModelo(TBalancaModelo Modelo) {
+std::string_view NomeEnumModelo(TBalancaModelo modelo) {
   for (const auto& m : KModelos)
-    if (m.Modelo == Modelo) return m.Enum;
+    if (m.Modelo == modelo) return m.Enum;
   return {};
 }
 
-std::string_view ModelShortName(TBalancaModelo Modelo) {
+std::string_view ModelShortName(TBalancaModelo modelo) {
   for (const auto& m : KModelos)
-    if (m.Modelo == Modelo) return m.Curto;
+    if (m.Modelo == modelo) return m.Curto;
   return {};
 }
 
-std::optional<TBalancaModelo> ModelByName(std::string_view Nome) {
-  const auto upper = UpperAscii(Nome);
+std::optional<TBalancaModelo> ModelByName(std::string_view nome) {
+  const auto upper = UpperAscii(nome);
   for (const auto& m : KModelos)
     if (UpperAscii(m.Curto) == upper) return m.Modelo;
   return std::nullopt;

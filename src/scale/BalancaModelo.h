@@ -19,13 +19,13 @@ enum TBalancaModelo : std::uint8_t {
 };
 
 /// The identifier of a model ("balToledo").
-std::string_view NomeEnumModelo(TBalancaModelo Modelo);
+std::string_view NomeEnumModelo(TBalancaModelo modelo);
 
 /// The short name of a model as the model lists write it ("Toledo2180").
-std::string_view ModelShortName(TBalancaModelo Modelo);
+std::string_view ModelShortName(TBalancaModelo modelo);
 
 /// The model of a short name as the model lists write it (Nenhuma, Filizola,
 /// Toledo, Toledo2180, Urano, LucasTec, Magna, Digitron), in any case.
-std::optional<TBalancaModelo> ModelByName(std::string_view Nome);
+std::optional<TBalancaModelo> ModelByName(std::string_view nome);
 
 }  // namespace pdvconf

@@ -12,14 +12,14 @@ enum TAboutInfo : std::uint8_t { aiAbout = 0 };
 
 class TBaseComponent {
  public:
-  explicit TBaseComponent(TBaseComponent* Owner = nullptr) : FOwner(Owner) {}
+  explicit TBaseComponent(TBaseComponent* owner = nullptr) : FOwner(owner) {}
   virtual ~TBaseComponent() = default;
   TBaseComponent(const TBaseComponent&) = delete;
   TBaseComponent& operator=(const TBaseComponent&) = delete;
 
   TBaseComponent* Owner() const { return FOwner; }
   const std::string& Name() const { return FName; }
-  void SetName(const std::string& Value) { FName = Value; }
+  void SetName(const std::string& value) { FName = value; }
   /// A design-time entry with one value and no behaviour; never stored.
   TAboutInfo About() const { return aiAbout; }
   void SetAbout(TAboutInfo) {}

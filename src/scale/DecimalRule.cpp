@@ -6,18 +6,18 @@
 
 namespace pdvconf {
 
-std::optional<double> ApplyDecimalRule(std::string_view Text, int Divisor) {
-  const std::string normal = NormalizeDecimalSeparators(Text);
+std::optional<double> ApplyDecimalRule(std::string_view text, int divisor) {
+  const std::string normal = NormalizeDecimalSeparators(text);
   if (normal.find('.') != std::string::npos) return RealFromText(normal);
   const auto whole = WholeFromText(normal);
   if (!whole) return std::nullopt;
-  return static_cast<double>(*whole) / Divisor;
+  return static_cast<double>(*whole) / divisor;
 }
 
-double ErrorLetterCode(std::string_view Text, std::string_view Honoured) {
-  if (Text.empty()) return KWeightFailed;
-  const char letter = Text.front();
-  if (Honoured.find(letter) == std::string_view::npos) return KWeightNone;
+double ErrorLetterCode(std::string_view text, std::string_view honoured) {
+  if (text.empty()) return KWeightFailed;
+  const char letter = text.front();
+  if (honoured.find(letter) == std::string_view::npos) return KWeightNone;
   switch (letter) {
     case 'I':
       return KWeightUnstable;

@@ -9,11 +9,11 @@ namespace pdvconf {
 /// Every "." and "," of Text is the decimal separator. With a separator, Text
 /// is a real number already in kilograms; without one it is a whole number of
 /// 1/Divisor kilograms. No value when the conversion fails.
-std::optional<double> ApplyDecimalRule(std::string_view Text, int Divisor);
+std::optional<double> ApplyDecimalRule(std::string_view text, int divisor);
 
 /// The code of a reply that did not convert, from its first byte: "I" unstable
 /// (-1), "N" negative (-2), "S" overweight (-10), each only when it is among the
 /// Honoured letters of the driver; any other byte 0; an empty Text -9.
-double ErrorLetterCode(std::string_view Text, std::string_view Honoured);
+double ErrorLetterCode(std::string_view text, std::string_view honoured);
 
 }  // namespace pdvconf

@@ -10,21 +10,20 @@
 
 namespace pdvconf {
 
-
-TBalancaFilizola::TBalancaFilizola(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+TBalancaFilizola::TBalancaFilizola(TBaseComponent* owner) : TBalancaDriver(owner) {
   FNomeModelo = "Filizola";
 }
 
-double TBalancaFilizola::LePeso(std::int32_t TempoLimite) {
-  return RepeatedRequests(std::string_view(&KENQ, 1), TempoLimite);
+double TBalancaFilizola::LePeso(std::int32_t tempoLimite) {
+  return RepeatedRequests(std::string_view(&KENQ, 1), tempoLimite);
 }
 
-void TBalancaFilizola::LeSerial(std::int32_t TempoLimite) {
-  ReadOnePacket(TempoLimite, &Convert);
+void TBalancaFilizola::LeSerial(std::int32_t tempoLimite) {
+  ReadOnePacket(tempoLimite, &Convert);
 }
 
-double TBalancaFilizola::Convert(std::string_view Resposta) {
-  std::string_view frame = Resposta;
+double TBalancaFilizola::Convert(std::string_view resposta) {
+  std::string_view frame = resposta;
   if (!frame.empty() && frame.front() == KSTX) frame.remove_prefix(1);
   if (!frame.empty() && frame.back() == KETX) frame.remove_suffix(1);
   const std::string s = NormalizeDecimalSeparators(frame);

@@ -11,12 +11,12 @@ namespace pdvconf {
 
 class TBalancaFilizola : public TBalancaDriver {
  public:
-  explicit TBalancaFilizola(TBaseComponent* Owner);
-  double LePeso(std::int32_t TempoLimite) override;
-  void LeSerial(std::int32_t TempoLimite) override;
+  explicit TBalancaFilizola(TBaseComponent* owner);
+  double LePeso(std::int32_t tempoLimite) override;
+  void LeSerial(std::int32_t tempoLimite) override;
 
   /// The weight or code of one reply (STX and ETX included when sent).
-  static double Convert(std::string_view Resposta);
+  static double Convert(std::string_view resposta);
 };
 
 }  // namespace pdvconf

@@ -12,29 +12,28 @@
 
 namespace pdvconf {
 
-
-TBalancaLucasTec::TBalancaLucasTec(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+TBalancaLucasTec::TBalancaLucasTec(TBaseComponent* owner) : TBalancaDriver(owner) {
   FNomeModelo = "LucasTec";
 }
 
-double TBalancaLucasTec::LePeso(std::int32_t TempoLimite) {
-  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite);
+double TBalancaLucasTec::LePeso(std::int32_t tempoLimite) {
+  return SingleRequest(std::string_view(&KENQ, 1), tempoLimite);
 }
 
 namespace {
 // A line counts from after its STX.
-void AfterStx(std::string& Linha) {
-  const int stx = Pos(std::string_view(&KSTX, 1), Linha);
-  if (stx > 0) Linha.erase(0, static_cast<std::size_t>(stx));
+void AfterStx(std::string& linha) {
+  const int stx = Pos(std::string_view(&KSTX, 1), linha);
+  if (stx > 0) linha.erase(0, static_cast<std::size_t>(stx));
 }
 }  // namespace
 
-void TBalancaLucasTec::LeSerial(std::int32_t TempoLimite) {
+void TBalancaLucasTec::LeSerial(std::int32_t tempoLimite) {
   FPesoLido = 0;
   FResposta.clear();
   std::array<double, 4> leituras{};
   try {
-    ReadLines(leituras, TempoLimite, &AfterStx, &ConvertLine);
+    ReadLines(leituras, tempoLimite, &AfterStx, &ConvertLine);
   } catch (const std::exception& erro) {
     FPesoLido = KWeightFailed;
     FResposta = erro.what();
@@ -48,19 +47,19 @@ void TBalancaLucasTec::LeSerial(std::int32_t TempoLimite) {
   FPesoLido = StableWeight(leituras);
 }
 
-double TBalancaLucasTec::ConvertLine(std::string_view Linha) {
-  if (Pos("kg B ", Linha) == 0 || Linha.size() <= 1) return 0;
-  const double l = ExtraiPeso(Linha, "kg L");
-  const double t = ExtraiPeso(Linha, "kg T");
-  const double b = ExtraiPeso(Linha, "kg B");
+double TBalancaLucasTec::ConvertLine(std::string_view linha) {
+  if (Pos("kg B ", linha) == 0 || linha.size() <= 1) return 0;
+  const double l = ExtraiPeso(linha, "kg L");
+  const double t = ExtraiPeso(linha, "kg T");
+  const double b = ExtraiPeso(linha, "kg B");
   if (t > b) return KWeightNegative;
   return l > 0 ? l : b;
 }
 
-double TBalancaLucasTec::ExtraiPeso(std::string_view Linha, std::string_view Marca) {
-  const int marca = Pos(UpperAscii(Marca), UpperAscii(Linha));
-  if (marca == 0) return 0;
-  const std::string antes = Trim(Copy(Linha, 1, marca - 1));
+double TBalancaLucasTec::ExtraiPeso(std::string_view linha, std::string_view marca) {
+  const int position = Pos(UpperAscii(marca), UpperAscii(linha));
+  if (position == 0) return 0;
+  const std::string antes = Trim(Copy(linha, 1, position - 1));
   // The number is the last word before the marker, and only counts when some
   // other text stands before it on the line.
   const auto espaco = antes.rfind(' ');

@@ -11,17 +11,17 @@ namespace pdvconf {
 
 class TBalancaLucasTec : public TBalancaDriver {
  public:
-  explicit TBalancaLucasTec(TBaseComponent* Owner);
-  double LePeso(std::int32_t TempoLimite) override;
-  void LeSerial(std::int32_t TempoLimite) override;
+  explicit TBalancaLucasTec(TBaseComponent* owner);
+  double LePeso(std::int32_t tempoLimite) override;
+  void LeSerial(std::int32_t tempoLimite) override;
 
   /// The reading of one line (the text after its STX): -2 when the T value
   /// exceeds the B value, else L when greater than 0, else B; 0 for a line
   /// without "kg B ".
-  static double ConvertLine(std::string_view Linha);
+  static double ConvertLine(std::string_view linha);
   /// The number that stands, after some other text, just before Marca in Linha
   /// (Marca found without regard to case); 0 when there is none.
-  static double ExtraiPeso(std::string_view Linha, std::string_view Marca);
+  static double ExtraiPeso(std::string_view linha, std::string_view marca);
 };
 
 }  // namespace pdvconf

@@ -11,8 +11,7 @@
 
 namespace pdvconf {
 
-
-TBalancaMagna::TBalancaMagna(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+TBalancaMagna::TBalancaMagna(TBaseComponent* owner) : TBalancaDriver(owner) {
   FNomeModelo = "Magna";
 }
 
@@ -24,16 +23,16 @@ std::string TBalancaMagna::NotReadText() {
   return std::string("Peso Não Lido "_cp);
 }
 
-double TBalancaMagna::LePeso(std::int32_t TempoLimite) {
-  return RepeatedRequests("P", TempoLimite);
+double TBalancaMagna::LePeso(std::int32_t tempoLimite) {
+  return RepeatedRequests("P", tempoLimite);
 }
 
-void TBalancaMagna::LeSerial(std::int32_t TempoLimite) {
+void TBalancaMagna::LeSerial(std::int32_t tempoLimite) {
   FPesoLido = 0;
   FResposta.clear();
   std::string recebido;
   try {
-    recebido = Porta().ReadPacket(TempoLimite);
+    recebido = Porta().ReadPacket(tempoLimite);
   } catch (...) {
     FPesoLido = KWeightFailed;
     FResposta = NotReadText();
@@ -44,9 +43,9 @@ void TBalancaMagna::LeSerial(std::int32_t TempoLimite) {
   FResposta = std::move(leitura.Resposta);
 }
 
-TBalancaMagna::TReading TBalancaMagna::Convert(std::string_view Recebido) {
+TBalancaMagna::TReading TBalancaMagna::Convert(std::string_view recebido) {
   // Only a complete line counts: the text before the first LF.
-  std::string resposta = Copy(Recebido, 1, Pos(std::string_view(&KLF, 1), Recebido) - 1);
+  std::string resposta = Copy(recebido, 1, Pos(std::string_view(&KLF, 1), recebido) - 1);
   const int espaco = Pos(" ", resposta);
   int unidade = Pos("k", resposta);
   if (unidade == 0) unidade = static_cast<int>(resposta.size());

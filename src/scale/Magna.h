@@ -13,16 +13,16 @@ namespace pdvconf {
 
 class TBalancaMagna : public TBalancaDriver {
  public:
-  explicit TBalancaMagna(TBaseComponent* Owner);
-  double LePeso(std::int32_t TempoLimite) override;
-  void LeSerial(std::int32_t TempoLimite) override;
+  explicit TBalancaMagna(TBaseComponent* owner);
+  double LePeso(std::int32_t tempoLimite) override;
+  void LeSerial(std::int32_t tempoLimite) override;
 
   struct TReading {
     double Peso;
     std::string Resposta;
   };
   /// The result and the Resposta that one reply leaves.
-  static TReading Convert(std::string_view Recebido);
+  static TReading Convert(std::string_view recebido);
   /// Resposta of a negative weight and of a failed reading (CP1252, 14 bytes each).
   static std::string NegativeText();
   static std::string NotReadText();

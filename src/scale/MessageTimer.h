@@ -12,13 +12,13 @@ class IMessageTimer {
   virtual ~IMessageTimer() = default;
   virtual bool Enabled() const = 0;
   /// Enabling (re)starts the count of one interval.
-  virtual void SetEnabled(bool Value) = 0;
+  virtual void SetEnabled(bool value) = 0;
   virtual int Interval() const = 0;
   /// A new interval restarts the count when the timer is enabled; 0 or less
   /// never ticks.
-  virtual void SetInterval(int Ms) = 0;
+  virtual void SetInterval(int ms) = 0;
   /// The tick handler; runs on the thread that dispatches the timer.
-  virtual void SetOnTimer(std::function<void()> Handler) = 0;
+  virtual void SetOnTimer(std::function<void()> handler) = 0;
 };
 
 }  // namespace pdvconf

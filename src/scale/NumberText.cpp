@@ -18,22 +18,22 @@ int HexValue(char c) {
 }
 }  // namespace
 
-std::optional<std::int32_t> WholeFromText(std::string_view Text) {
+std::optional<std::int32_t> WholeFromText(std::string_view text) {
   std::size_t i = 0;
-  while (i < Text.size() && Text[i] == ' ') ++i;
+  while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
-  if (i < Text.size() && (Text[i] == '+' || Text[i] == '-')) negative = Text[i++] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   int base = 10;
-  if (i < Text.size() && Text[i] == '$') {
+  if (i < text.size() && text[i] == '$') {
     base = 16, ++i;
-  } else if (i + 1 < Text.size() && Text[i] == '0' && (Text[i + 1] == 'x' || Text[i + 1] == 'X')) {
+  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
     base = 16, i += 2;
   }
-  if (i == Text.size()) return std::nullopt;
+  if (i == text.size()) return std::nullopt;
   const std::int64_t limit = negative ? 2147483648LL : 2147483647LL;
   std::int64_t magnitude = 0;
-  for (; i < Text.size(); ++i) {
-    const int digit = base == 16 ? HexValue(Text[i]) : (IsDigit(Text[i]) ? Text[i] - '0' : -1);
+  for (; i < text.size(); ++i) {
+    const int digit = base == 16 ? HexValue(text[i]) : (IsDigit(text[i]) ? text[i] - '0' : -1);
     if (digit < 0) return std::nullopt;
     magnitude = magnitude * base + digit;
     if (magnitude > limit) return std::nullopt;
@@ -41,35 +41,35 @@ std::optional<std::int32_t> WholeFromText(std::string_view Text) {
   return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
 }
 
-std::optional<double> RealFromText(std::string_view Text) {
-  std::size_t i = 0, end = Text.size();
-  while (i < end && Text[i] == ' ') ++i;
-  while (end > i && Text[end - 1] == ' ') --end;
+std::optional<double> RealFromText(std::string_view text) {
+  std::size_t i = 0, end = text.size();
+  while (i < end && text[i] == ' ') ++i;
+  while (end > i && text[end - 1] == ' ') --end;
   // Checked here by hand: from_chars alone would also take "inf", "nan" and
   // hexadecimal floats, and would stop silently before trailing garbage.
   std::string number;
-  if (i < end && (Text[i] == '+' || Text[i] == '-')) {
-    if (Text[i] == '-') number += '-';
+  if (i < end && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') number += '-';
     ++i;
   }
   int digits = 0;
   bool point = false;
-  for (; i < end && (IsDigit(Text[i]) || Text[i] == '.'); ++i) {
-    if (Text[i] == '.') {
+  for (; i < end && (IsDigit(text[i]) || text[i] == '.'); ++i) {
+    if (text[i] == '.') {
       if (point) return std::nullopt;
       point = true;
     } else {
       ++digits;
     }
-    number += Text[i];
+    number += text[i];
   }
   if (digits == 0) return std::nullopt;
-  if (i < end && (Text[i] == 'e' || Text[i] == 'E')) {
+  if (i < end && (text[i] == 'e' || text[i] == 'E')) {
     number += 'e';
     ++i;
-    if (i < end && (Text[i] == '+' || Text[i] == '-')) number += Text[i++];
+    if (i < end && (text[i] == '+' || text[i] == '-')) number += text[i++];
     int exponentDigits = 0;
-    for (; i < end && IsDigit(Text[i]); ++i, ++exponentDigits) number += Text[i];
+    for (; i < end && IsDigit(text[i]); ++i, ++exponentDigits) number += text[i];
     if (exponentDigits == 0) return std::nullopt;
   }
   if (i != end) return std::nullopt;

@@ -12,11 +12,11 @@ namespace pdvconf {
 /// hexadecimal digits after "$" or "0x", and nothing after them. The value must
 /// lie in the 32-bit signed range. Anything else, the empty text included, is
 /// no number.
-std::optional<std::int32_t> WholeFromText(std::string_view Text);
+std::optional<std::int32_t> WholeFromText(std::string_view text);
 
 /// A real number: leading and trailing spaces, an optional sign, digits with
 /// at most one '.' (at least one digit in all) and an optional exponent (E or
 /// e, optional sign, digits). Anything else, an overflow included, is no number.
-std::optional<double> RealFromText(std::string_view Text);
+std::optional<double> RealFromText(std::string_view text);
 
 }  // namespace pdvconf

@@ -6,19 +6,19 @@
 
 namespace pdvconf {
 
-TPlainTimer::TPlainTimer(IScaleClock& Clock) : FClock(Clock) {}
+TPlainTimer::TPlainTimer(IScaleClock& clock) : FClock(clock) {}
 
 void TPlainTimer::Restart() {
   FDueAt = FClock.NowMs() + FInterval;
 }
 
-void TPlainTimer::SetEnabled(bool Value) {
-  FEnabled = Value;
+void TPlainTimer::SetEnabled(bool value) {
+  FEnabled = value;
   if (FEnabled) Restart();
 }
 
-void TPlainTimer::SetInterval(int Ms) {
-  FInterval = Ms;
+void TPlainTimer::SetInterval(int ms) {
+  FInterval = ms;
   if (FEnabled) Restart();
 }
 
@@ -41,15 +41,15 @@ std::int64_t TPlainTimer::MsUntilDue() const {
   return std::max<std::int64_t>(0, FDueAt - FClock.NowMs());
 }
 
-void TPlainTimer::RunUntil(const std::atomic<bool>& Stop, int PollMs) {
-  while (!Stop) {
+void TPlainTimer::RunUntil(const std::atomic<bool>& stop, int pollMs) {
+  while (!stop) {
     if (!CanTick()) {
-      FClock.SleepMs(PollMs);
+      FClock.SleepMs(pollMs);
       if (!CanTick()) return;
       continue;
     }
     const auto wait = MsUntilDue();
-    if (wait > 0) FClock.SleepMs(static_cast<int>(std::min<std::int64_t>(wait, PollMs)));
+    if (wait > 0) FClock.SleepMs(static_cast<int>(std::min<std::int64_t>(wait, pollMs)));
     RunDue();
   }
 }

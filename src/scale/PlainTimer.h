@@ -14,13 +14,13 @@ class IScaleClock;
 /// RunUntil) to dispatch its ticks, and tests call Fire to tick at once.
 class TPlainTimer final : public IMessageTimer {
  public:
-  explicit TPlainTimer(IScaleClock& Clock);
+  explicit TPlainTimer(IScaleClock& clock);
 
   bool Enabled() const override { return FEnabled; }
-  void SetEnabled(bool Value) override;
+  void SetEnabled(bool value) override;
   int Interval() const override { return FInterval; }
-  void SetInterval(int Ms) override;
-  void SetOnTimer(std::function<void()> Handler) override { FOnTimer = std::move(Handler); }
+  void SetInterval(int ms) override;
+  void SetOnTimer(std::function<void()> handler) override { FOnTimer = std::move(handler); }
 
   /// Runs the handler when the timer is enabled and its interval has passed;
   /// true when it ran.
@@ -32,7 +32,7 @@ class TPlainTimer final : public IMessageTimer {
   std::int64_t MsUntilDue() const;
   /// Dispatches ticks, sleeping in between, until Stop is set (checked at
   /// least every PollMs) or the timer is disabled and stays so for a whole poll.
-  void RunUntil(const std::atomic<bool>& Stop, int PollMs = 50);
+  void RunUntil(const std::atomic<bool>& stop, int pollMs = 50);
 
  private:
   bool CanTick() const { return FEnabled && FInterval > 0 && FOnTimer; }

@@ -10,8 +10,8 @@ std::int64_t TSystemScaleClock::NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-void TSystemScaleClock::SleepMs(int Ms) {
-  if (Ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Ms));
+void TSystemScaleClock::SleepMs(int ms) {
+  if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 TSystemScaleClock& TSystemScaleClock::Instance() {

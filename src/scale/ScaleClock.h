@@ -14,14 +14,14 @@ class IScaleClock {
   /// Milliseconds of a monotonic clock.
   virtual std::int64_t NowMs() = 0;
   /// Sleeps Ms milliseconds (nothing for 0 or less).
-  virtual void SleepMs(int Ms) = 0;
+  virtual void SleepMs(int ms) = 0;
 };
 
 /// The monotonic system clock and a real sleep.
 class TSystemScaleClock final : public IScaleClock {
  public:
   std::int64_t NowMs() override;
-  void SleepMs(int Ms) override;
+  void SleepMs(int ms) override;
   /// The one instance that components use unless told otherwise.
   static TSystemScaleClock& Instance();
 };

@@ -4,23 +4,23 @@
 
 namespace pdvconf {
 
-std::string Copy(std::string_view Text, long long Index, long long Count) {
-  if (Index < 1) Index = 1;
-  const auto length = static_cast<long long>(Text.size());
-  if (Count <= 0 || Index > length) return {};
-  const long long available = length - Index + 1;
+std::string Copy(std::string_view text, long long index, long long count) {
+  if (index < 1) index = 1;
+  const auto length = static_cast<long long>(text.size());
+  if (count <= 0 || index > length) return {};
+  const long long available = length - index + 1;
   return std::string(
-      Text.substr(static_cast<std::size_t>(Index - 1), static_cast<std::size_t>(std::min(Count, available))));
+      text.substr(static_cast<std::size_t>(index - 1), static_cast<std::size_t>(std::min(count, available))));
 }
 
-int Pos(std::string_view Sub, std::string_view Text) {
-  if (Sub.empty()) return 0;
-  const auto at = Text.find(Sub);
+int Pos(std::string_view sub, std::string_view text) {
+  if (sub.empty()) return 0;
+  const auto at = text.find(sub);
   return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
 }
 
-std::string NormalizeDecimalSeparators(std::string_view Text) {
-  std::string normal(Text);
+std::string NormalizeDecimalSeparators(std::string_view text) {
+  std::string normal(text);
   std::replace(normal.begin(), normal.end(), ',', '.');
   return normal;
 }

@@ -12,14 +12,14 @@ namespace pdvconf {
 /// Count bytes of Text from Index. An Index below 1 counts as 1; an Index
 /// beyond the end or a negative Count gives the empty text; the copy stops at
 /// the end of Text.
-std::string Copy(std::string_view Text, long long Index, long long Count);
+std::string Copy(std::string_view text, long long index, long long count);
 
 /// 1-based position of the first occurrence of Sub in Text, 0 when absent
 /// (also for an empty Sub).
-int Pos(std::string_view Sub, std::string_view Text);
+int Pos(std::string_view sub, std::string_view text);
 
 /// Text with every "." and "," replaced by '.', the separator that RealFromText reads.
 /// Both are taken as the decimal separator, whichever the regional one is.
-std::string NormalizeDecimalSeparators(std::string_view Text);
+std::string NormalizeDecimalSeparators(std::string_view text);
 
 }  // namespace pdvconf

@@ -2,10 +2,10 @@
 
 namespace pdvconf {
 
-std::string TextoVisivel(std::string_view Text) {
+std::string TextoVisivel(std::string_view text) {
   std::string visible;
-  visible.reserve(Text.size() * 3);
-  for (const char c : Text) {
+  visible.reserve(text.size() * 3);
+  for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     const bool plain = byte >= 32 && byte <= 126 && byte != '"' && byte != '\'' && byte != '`';
     if (plain) {

@@ -11,12 +11,12 @@ namespace pdvconf {
 
 class TBalancaToledo2180 : public TBalancaDriver {
  public:
-  explicit TBalancaToledo2180(TBaseComponent* Owner);
-  double LePeso(std::int32_t TempoLimite) override;
-  void LeSerial(std::int32_t TempoLimite) override;
+  explicit TBalancaToledo2180(TBaseComponent* owner);
+  double LePeso(std::int32_t tempoLimite) override;
+  void LeSerial(std::int32_t tempoLimite) override;
 
   /// The reading of one line: its weight, or 0 when it has none.
-  static double ConvertLine(std::string_view Linha);
+  static double ConvertLine(std::string_view linha);
 };
 
 }  // namespace pdvconf

@@ -9,23 +9,22 @@
 
 namespace pdvconf {
 
-
-TBalancaUrano::TBalancaUrano(TBaseComponent* Owner) : TBalancaDriver(Owner) {
+TBalancaUrano::TBalancaUrano(TBaseComponent* owner) : TBalancaDriver(owner) {
   FNomeModelo = "Urano";
 }
 
-double TBalancaUrano::LePeso(std::int32_t TempoLimite) {
+double TBalancaUrano::LePeso(std::int32_t tempoLimite) {
   // Urano keeps the previous reading until LeSerial runs, so a request that
   // cannot be sent leaves it in place.
-  return SingleRequest(std::string_view(&KENQ, 1), TempoLimite, false);
+  return SingleRequest(std::string_view(&KENQ, 1), tempoLimite, false);
 }
 
-void TBalancaUrano::LeSerial(std::int32_t TempoLimite) {
-  ReadOnePacket(TempoLimite, &Convert);
+void TBalancaUrano::LeSerial(std::int32_t tempoLimite) {
+  ReadOnePacket(tempoLimite, &Convert);
 }
 
-double TBalancaUrano::Convert(std::string_view Resposta) {
-  std::string s(Resposta);
+double TBalancaUrano::Convert(std::string_view resposta) {
+  std::string s(resposta);
   int separador = Pos(":", s);
   if (separador == 0) separador = Pos("N0", s);
   const int palavra = Pos("PESO", s);

@@ -11,12 +11,12 @@ namespace pdvconf {
 
 class TBalancaUrano : public TBalancaDriver {
  public:
-  explicit TBalancaUrano(TBaseComponent* Owner);
-  double LePeso(std::int32_t TempoLimite) override;
-  void LeSerial(std::int32_t TempoLimite) override;
+  explicit TBalancaUrano(TBaseComponent* owner);
+  double LePeso(std::int32_t tempoLimite) override;
+  void LeSerial(std::int32_t tempoLimite) override;
 
   /// The weight or code of one reply.
-  static double Convert(std::string_view Resposta);
+  static double Convert(std::string_view resposta);
 };
 
 }  // namespace pdvconf

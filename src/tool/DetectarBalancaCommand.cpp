@@ -61,8 +61,8 @@ struct TDetection {
   std::string Resposta;
 };
 
-void PrintHelp(std::ostream& Out) {
-  Out << "Uso: pdvconf-tool detectar-balanca --porta PORTA [opções]\n"
+void PrintHelp(std::ostream& out) {
+  out << "Uso: pdvconf-tool detectar-balanca --porta PORTA [opções]\n"
          "Procura a balança ligada a PORTA: tenta cada modelo a 2400, 4800 e 9600 baud,\n"
          "8N1 e 7E1, mostra cada combinação que deu leitura e a configuração a escolher\n"
          "no painel da balança. Ponha um produto sobre a balança antes: uma balança\n"
@@ -77,17 +77,17 @@ void PrintHelp(std::ostream& Out) {
          "não abriu, 2 quando a linha de comando está errada.\n";
 }
 
-TDetectOptions ParseOptions(const std::vector<std::string>& Args) {
+TDetectOptions ParseOptions(const std::vector<std::string>& args) {
   TDetectOptions options;
   bool portGiven = false;
-  for (std::size_t i = 0; i < Args.size(); ++i) {
-    const std::string& option = Args[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
     if (option == "--json") {
       options.Json = true;
       continue;
     }
-    if (i + 1 >= Args.size()) throw EScaleUsage("falta o valor de " + option);
-    const std::string& value = Args[++i];
+    if (i + 1 >= args.size()) throw EScaleUsage("falta o valor de " + option);
+    const std::string& value = args[++i];
     const auto whole = [&] {
       const auto number = WholeFromText(value);
       if (!number || *number <= 0) throw EScaleUsage("valor inválido para " + option + ": " + value);
@@ -119,25 +119,25 @@ TDetectOptions ParseOptions(const std::vector<std::string>& Args) {
 /// A reply the protocol understood: a weight, or a state that only a scale of
 /// that protocol reports (unsteady, negative, over capacity). A zero or a
 /// failed conversion proves nothing: line noise gives those too.
-bool Understood(double Peso) {
-  return Peso > 0 || Peso == KWeightUnstable || Peso == KWeightNegative || Peso == KWeightOverload;
+bool Understood(double peso) {
+  return peso > 0 || peso == KWeightUnstable || peso == KWeightNegative || peso == KWeightOverload;
 }
 
-TDetection TryOne(const TDetectOptions& Options, TBalancaModelo Modelo, std::int32_t Baud,
-                  const TFraming& Framing) {
+TDetection TryOne(const TDetectOptions& options, TBalancaModelo modelo, std::int32_t baud,
+                  const TFraming& framing) {
   TScaleToolOptions line;
-  line.Model = Modelo;
-  line.Port = Options.Porta;
+  line.Model = modelo;
+  line.Port = options.Porta;
   line.PortGiven = true;
-  line.Baud = Baud;
-  line.DataBits = Framing.DataBits;
-  line.Parity = Framing.Parity;
+  line.Baud = baud;
+  line.DataBits = framing.DataBits;
+  line.Parity = framing.Parity;
   line.StopBits = s1;
   line.HandShake = hsNenhum;
   TBalanca balanca;
   ApplyScaleToolOptions(line, balanca);
   balanca.Ativar();
-  TDetection detection{Modelo, Baud, &Framing, balanca.LePeso(Options.Timeout), balanca.Resposta()};
+  TDetection detection{modelo, baud, &framing, balanca.LePeso(options.Timeout), balanca.Resposta()};
   balanca.Desativar();
   return detection;
 }
@@ -147,20 +147,20 @@ struct TSearch {
   bool Complete = true;  // false when the time budget ran out first
 };
 
-TSearch Detect(const TDetectOptions& Options) {
+TSearch Detect(const TDetectOptions& options) {
   TSearch search;
   const auto start = std::chrono::steady_clock::now();
   for (const TBalancaModelo modelo : KModels) {
-    if (Options.Modelo && *Options.Modelo != modelo) continue;
+    if (options.Modelo && *options.Modelo != modelo) continue;
     for (const std::int32_t baud : KBauds) {
-      if (Options.Baud && *Options.Baud != baud) continue;
+      if (options.Baud && *options.Baud != baud) continue;
       for (const TFraming& framing : KFramings) {
-        if (Options.Formato && *Options.Formato != framing.Name) continue;
+        if (options.Formato && *options.Formato != framing.Name) continue;
         if (std::chrono::steady_clock::now() - start > KBudget) {
           search.Complete = false;
           return search;
         }
-        TDetection detection = TryOne(Options, modelo, baud, framing);
+        TDetection detection = TryOne(options, modelo, baud, framing);
         if (Understood(detection.Peso)) search.Found.push_back(std::move(detection));
       }
     }
@@ -168,32 +168,32 @@ TSearch Detect(const TDetectOptions& Options) {
   return search;
 }
 
-const TDetection* Suggestion(const std::vector<TDetection>& Found) {
-  for (const TDetection& detection : Found)
+const TDetection* Suggestion(const std::vector<TDetection>& found) {
+  for (const TDetection& detection : found)
     if (detection.Peso > 0) return &detection;
-  return Found.empty() ? nullptr : &Found.front();
+  return found.empty() ? nullptr : &found.front();
 }
 
-void PrintPlain(std::ostream& Out, const TDetectOptions& Options, const TSearch& Search) {
+void PrintPlain(std::ostream& out, const TDetectOptions& options, const TSearch& search) {
   const TRegionalSettings regional = TRegionalSettings::FromEnvironment();
-  const std::vector<TDetection>& found = Search.Found;
-  if (!Search.Complete)
-    Out << "Atenção: a busca parou no limite de tempo; nem todas as combinações foram tentadas.\n";
+  const std::vector<TDetection>& found = search.Found;
+  if (!search.Complete)
+    out << "Atenção: a busca parou no limite de tempo; nem todas as combinações foram tentadas.\n";
   if (found.empty()) {
-    Out << "Nenhuma combinação deu leitura em " << Options.Porta
+    out << "Nenhuma combinação deu leitura em " << options.Porta
         << ".\nConfira o cabo e a porta, ponha um produto sobre a balança e tente de novo.\n";
     return;
   }
-  Out << "Leituras em " << Options.Porta << ":\n";
+  out << "Leituras em " << options.Porta << ":\n";
   for (const TDetection& d : found) {
     const std::string visible = TextoVisivel(d.Resposta);
-    Out << "  " << ModelShortName(d.Modelo) << "  " << d.Baud << " " << d.Framing->Name << "  "
+    out << "  " << ModelShortName(d.Modelo) << "  " << d.Baud << " " << d.Framing->Name << "  "
         << WeightText(d.Peso, regional) << "  resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
   }
   const TDetection& best = *Suggestion(found);
-  Out << "\nNo painel da balança, escolha:\n"
+  out << "\nNo painel da balança, escolha:\n"
       << "  Modelo da Balanca:      " << ModelShortName(best.Modelo) << "\n"
-      << "  Porta Serial:           " << Options.Porta << "\n"
+      << "  Porta Serial:           " << options.Porta << "\n"
       << "  Velocidade (Baud rate): " << best.Baud << "\n"
       << "  Data Bits:              " << best.Framing->DataBits << "\n"
       << "  Parity:                 " << best.Framing->ParityText << "\n"
@@ -201,52 +201,52 @@ void PrintPlain(std::ostream& Out, const TDetectOptions& Options, const TSearch&
       << "  Handshaking:            Nenhum\n";
 }
 
-void PrintJson(std::ostream& Out, const TDetectOptions& Options, const TSearch& Search) {
-  const std::vector<TDetection>& found = Search.Found;
+void PrintJson(std::ostream& out, const TDetectOptions& options, const TSearch& search) {
+  const std::vector<TDetection>& found = search.Found;
   const auto settings = [&](const TDetection& d) {
     return "\"modelo\": " + JsonString(ModelShortName(d.Modelo)) + ", \"baud\": " + std::to_string(d.Baud) +
            ", \"data_bits\": " + std::to_string(d.Framing->DataBits) +
            ", \"paridade\": " + JsonString(d.Framing->ParityText) + ", \"stop_bits\": \"s1\"";
   };
-  Out << "{\"porta\": " << JsonString(Options.Porta)
-      << ", \"completa\": " << (Search.Complete ? "true" : "false") << ", \"leituras\": [";
+  out << "{\"porta\": " << JsonString(options.Porta)
+      << ", \"completa\": " << (search.Complete ? "true" : "false") << ", \"leituras\": [";
   for (std::size_t i = 0; i < found.size(); ++i) {
     const TDetection& d = found[i];
-    Out << (i ? ", " : "") << "{" << settings(d) << ", \"peso\": " << JsonNumber(d.Peso)
+    out << (i ? ", " : "") << "{" << settings(d) << ", \"peso\": " << JsonNumber(d.Peso)
         << ", \"resposta\": " << JsonString(TextoVisivel(d.Resposta)) << "}";
   }
-  Out << "], \"sugestao\": ";
+  out << "], \"sugestao\": ";
   if (const TDetection* best = Suggestion(found))
-    Out << "{" << settings(*best) << ", \"handshaking\": \"Nenhum\", \"porta\": " << JsonString(Options.Porta)
+    out << "{" << settings(*best) << ", \"handshaking\": \"Nenhum\", \"porta\": " << JsonString(options.Porta)
         << "}";
   else
-    Out << "null";
-  Out << "}\n";
+    out << "null";
+  out << "}\n";
 }
 
-int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  if (WantsHelp(Args)) {
-    PrintHelp(Out);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    PrintHelp(out);
     return exOk;
   }
   TDetectOptions options;
   try {
-    options = ParseOptions(Args);
+    options = ParseOptions(args);
   } catch (const EScaleUsage& e) {
-    Err << "pdvconf-tool detectar-balanca: " << e.what() << "\n";
-    PrintHelp(Err);
+    err << "pdvconf-tool detectar-balanca: " << e.what() << "\n";
+    PrintHelp(err);
     return exUsage;
   }
   try {
-    if (!options.Json) Out << "Procurando a balança em " << options.Porta << "...\n" << std::flush;
+    if (!options.Json) out << "Procurando a balança em " << options.Porta << "...\n" << std::flush;
     const TSearch search = Detect(options);
     if (options.Json)
-      PrintJson(Out, options, search);
+      PrintJson(out, options, search);
     else
-      PrintPlain(Out, options, search);
+      PrintPlain(out, options, search);
     return search.Found.empty() ? exFailure : exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool detectar-balanca: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool detectar-balanca: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }

@@ -12,33 +12,33 @@ namespace pdvconf::tool {
 
 namespace {
 
-void PrintHelp(std::ostream& Out) {
-  Out << "Uso: pdvconf-tool ler-peso --modelo MODELO --porta PORTA [opções]\n"
+void PrintHelp(std::ostream& out) {
+  out << "Uso: pdvconf-tool ler-peso --modelo MODELO --porta PORTA [opções]\n"
          "Lê um peso da balança uma vez, com pedido, e mostra o peso, a resposta e o status.\n\n"
       << KScaleLineOptionsHelp << KScaleTimeoutHelp
       << "\nSaída: 0 quando a leitura terminou (qualquer resultado), 1 quando a balança não\n"
          "pôde ser lida (porta, modelo Nenhuma), 2 quando a linha de comando está errada.\n";
 }
 
-int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  if (WantsHelp(Args)) {
-    PrintHelp(Out);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    PrintHelp(out);
     return exOk;
   }
-  return ReadWeightCommand(Args, Out, Err);
+  return ReadWeightCommand(args, out, err);
 }
 
 const TToolCommandRegistrar KRegistrar({"ler-peso", "lê um peso da balança uma vez", Run});
 
 }  // namespace
 
-int ReadWeightCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
+int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   TScaleToolOptions options;
   try {
-    options = ParseScaleToolOptions(Args, {.Timeout = true});
+    options = ParseScaleToolOptions(args, {.Timeout = true});
   } catch (const EScaleUsage& e) {
-    Err << "pdvconf-tool ler-peso: " << e.what() << "\n";
-    PrintHelp(Err);
+    err << "pdvconf-tool ler-peso: " << e.what() << "\n";
+    PrintHelp(err);
     return exUsage;
   }
   try {
@@ -51,12 +51,12 @@ int ReadWeightCommand(const std::vector<std::string>& Args, std::ostream& Out, s
     reading.Reply = balanca.Resposta();
     balanca.Desativar();
     if (options.Json)
-      PrintReadingJson(Out, reading);
+      PrintReadingJson(out, reading);
     else
-      PrintReadingPlain(Out, reading, TRegionalSettings::FromEnvironment());
+      PrintReadingPlain(out, reading, TRegionalSettings::FromEnvironment());
     return exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool ler-peso: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool ler-peso: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }

@@ -17,8 +17,8 @@ namespace pdvconf::tool {
 
 namespace {
 
-void PrintHelp(std::ostream& Out) {
-  Out << "Uso: pdvconf-tool monitorar --modelo MODELO --porta PORTA [opções]\n"
+void PrintHelp(std::ostream& out) {
+  out << "Uso: pdvconf-tool monitorar --modelo MODELO --porta PORTA [opções]\n"
          "Liga o monitoramento e mostra cada leitura que uma balança de transmissão contínua\n"
          "envia, sem pedido, até Ctrl+C. Cada leitura do monitoramento espera até 500 ms\n"
          "pela linha da balança.\n\n"
@@ -27,27 +27,27 @@ void PrintHelp(std::ostream& Out) {
          "  --leituras N        termina depois de N leituras\n";
 }
 
-int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  if (WantsHelp(Args)) {
-    PrintHelp(Out);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    PrintHelp(out);
     return exOk;
   }
   TScaleToolInterrupt interrupt;
-  return MonitorCommand(Args, Out, Err, TScaleToolInterrupt::Stop());
+  return MonitorCommand(args, out, err, TScaleToolInterrupt::Stop());
 }
 
 const TToolCommandRegistrar KRegistrar({"monitorar", "mostra as leituras de uma balança contínua", Run});
 
 }  // namespace
 
-int MonitorCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-                   const std::atomic<bool>& Stop) {
+int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const std::atomic<bool>& stop) {
   TScaleToolOptions options;
   try {
-    options = ParseScaleToolOptions(Args, {.Interval = true, .Readings = true});
+    options = ParseScaleToolOptions(args, {.Interval = true, .Readings = true});
   } catch (const EScaleUsage& e) {
-    Err << "pdvconf-tool monitorar: " << e.what() << "\n";
-    PrintHelp(Err);
+    err << "pdvconf-tool monitorar: " << e.what() << "\n";
+    PrintHelp(err);
     return exUsage;
   }
   try {
@@ -58,24 +58,24 @@ int MonitorCommand(const std::vector<std::string>& Args, std::ostream& Out, std:
     const auto regional = TRegionalSettings::FromEnvironment();
     int readings = 0;
     std::atomic<bool> done{false};
-    balanca.SetOnLePeso([&](double Peso, const std::string& Resposta) {
-      const TScaleReading reading{balanca.BAL().NomeModelo(), Peso, Resposta};
+    balanca.SetOnLePeso([&](double peso, const std::string& resposta) {
+      const TScaleReading reading{balanca.BAL().NomeModelo(), peso, resposta};
       if (options.Json)
-        PrintReadingJson(Out, reading);
+        PrintReadingJson(out, reading);
       else
-        PrintReadingLine(Out, reading, regional);
-      Out.flush();
+        PrintReadingLine(out, reading, regional);
+      out.flush();
       if (options.Readings && ++readings >= *options.Readings) done = true;
     });
     if (options.Interval) balanca.SetIntervalo(*options.Interval);
     balanca.SetMonitorarBalanca(true);
     balanca.Ativar();
     if (!ticks.Enabled()) {
-      Err << "pdvconf-tool monitorar: o intervalo precisa ser maior que 0\n";
+      err << "pdvconf-tool monitorar: o intervalo precisa ser maior que 0\n";
       return exUsage;
     }
     // Stops on the caller's signal or after the readings asked for.
-    while (!Stop && !done) {
+    while (!stop && !done) {
       ticks.RunDue();
       const auto wait = ticks.MsUntilDue();
       if (wait < 0) break;  // a tick failed or the timer was stopped
@@ -85,7 +85,7 @@ int MonitorCommand(const std::vector<std::string>& Args, std::ostream& Out, std:
     balanca.Desativar();
     return exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool monitorar: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool monitorar: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }

@@ -10,13 +10,13 @@
 namespace pdvconf::tool {
 
 /// ler-peso: one reading with a request.
-int ReadWeightCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err);
+int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 /// monitorar: prints what a continuously transmitting scale sends until Stop
 /// (or --leituras readings).
-int MonitorCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-                   const std::atomic<bool>& Stop);
+int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   const std::atomic<bool>& stop);
 /// simular-balanca: plays a scale on a pseudo-terminal until Stop.
-int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-                         const std::atomic<bool>& Stop);
+int SimulateScaleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         const std::atomic<bool>& stop);
 
 }  // namespace pdvconf::tool

@@ -25,26 +25,26 @@ const char* const KScaleTimeoutHelp = "  --timeout MS        tempo limite de uma
 namespace {
 
 template <typename T, std::size_t N>
-T Choose(const std::string& Option, const std::string& Value, const std::pair<const char*, T> (&Choices)[N]) {
-  const auto upper = UpperAscii(Value);
-  for (const auto& [name, value] : Choices)
-    if (UpperAscii(name) == upper) return value;
-  throw EScaleUsage("valor inválido para " + Option + ": " + Value);
+T Choose(const std::string& option, const std::string& value, const std::pair<const char*, T> (&choices)[N]) {
+  const auto upper = UpperAscii(value);
+  for (const auto& [name, choice] : choices)
+    if (UpperAscii(name) == upper) return choice;
+  throw EScaleUsage("valor inválido para " + option + ": " + value);
 }
 
-std::int32_t Whole(const std::string& Option, const std::string& Value) {
-  const auto number = WholeFromText(Value);
-  if (!number || Value.empty() || Value.front() == ' ')
-    throw EScaleUsage("valor inválido para " + Option + ": " + Value);
+std::int32_t Whole(const std::string& option, const std::string& value) {
+  const auto number = WholeFromText(value);
+  if (!number || value.empty() || value.front() == ' ')
+    throw EScaleUsage("valor inválido para " + option + ": " + value);
   return *number;
 }
 
 }  // namespace
 
-TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TScaleToolSyntax Syntax) {
+TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& args, TScaleToolSyntax syntax) {
   TScaleToolOptions options;
-  for (std::size_t i = 0; i < Args.size(); ++i) {
-    std::string option = Args[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string option = args[i];
     std::optional<std::string> inlineValue;
     if (const auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
       inlineValue = option.substr(eq + 1);
@@ -57,8 +57,8 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
     }
     auto value = [&]() -> std::string {
       if (inlineValue) return *inlineValue;
-      if (i + 1 >= Args.size()) throw EScaleUsage("falta o valor de " + option);
-      return Args[++i];
+      if (i + 1 >= args.size()) throw EScaleUsage("falta o valor de " + option);
+      return args[++i];
     };
     if (option == "--modelo") {
       const auto v = value();
@@ -83,15 +83,15 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
       static constexpr std::pair<const char*, THandShake> KHandShakes[] = {
           {"nenhum", hsNenhum}, {"xon/xoff", hsXON_XOFF}, {"rts/cts", hsRTS_CTS}, {"dtr/dsr", hsDTR_DSR}};
       options.HandShake = Choose(option, value(), KHandShakes);
-    } else if (option == "--timeout" && Syntax.Timeout) {
+    } else if (option == "--timeout" && syntax.Timeout) {
       options.Timeout = Whole(option, value());
-    } else if (option == "--intervalo" && Syntax.Interval) {
+    } else if (option == "--intervalo" && syntax.Interval) {
       options.Interval = Whole(option, value());
-    } else if (option == "--leituras" && Syntax.Readings) {
+    } else if (option == "--leituras" && syntax.Readings) {
       options.Readings = Whole(option, value());
       if (*options.Readings < 1) throw EScaleUsage("--leituras precisa ser 1 ou mais");
     } else {
-      throw EScaleUsage("opção desconhecida: " + Args[i]);
+      throw EScaleUsage("opção desconhecida: " + args[i]);
     }
   }
   if (!options.Model) throw EScaleUsage("falta --modelo");
@@ -99,15 +99,15 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TS
   return options;
 }
 
-void ApplyScaleToolOptions(const TScaleToolOptions& Options, TBalanca& Balanca) {
-  Balanca.SetModelo(*Options.Model);
-  auto& device = Balanca.Device();
-  if (Options.HandShake) device.SetHandShake(*Options.HandShake);
-  if (Options.Parity) device.SetParity(*Options.Parity);
-  if (Options.StopBits) device.SetStop(*Options.StopBits);
-  if (Options.DataBits) device.SetData(*Options.DataBits);
-  if (Options.Baud) device.SetBaud(*Options.Baud);
-  Balanca.SetPorta(Options.Port);
+void ApplyScaleToolOptions(const TScaleToolOptions& options, TBalanca& balanca) {
+  balanca.SetModelo(*options.Model);
+  auto& device = balanca.Device();
+  if (options.HandShake) device.SetHandShake(*options.HandShake);
+  if (options.Parity) device.SetParity(*options.Parity);
+  if (options.StopBits) device.SetStop(*options.StopBits);
+  if (options.DataBits) device.SetData(*options.DataBits);
+  if (options.Baud) device.SetBaud(*options.Baud);
+  balanca.SetPorta(options.Port);
 }
 
 }  // namespace pdvconf::tool

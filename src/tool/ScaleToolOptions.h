@@ -48,11 +48,11 @@ struct TScaleToolSyntax {
 /// Parses the subcommand's arguments ("--opcao valor" or "--opcao=valor");
 /// raises EScaleUsage on an unknown option, a missing value or a bad value.
 /// --modelo and --porta are required.
-TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& Args, TScaleToolSyntax Syntax);
+TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& args, TScaleToolSyntax syntax);
 
 /// The model, then the line settings that were given, then the port: a new
 /// model puts the line back to its defaults, so it must come first.
-void ApplyScaleToolOptions(const TScaleToolOptions& Options, TBalanca& Balanca);
+void ApplyScaleToolOptions(const TScaleToolOptions& options, TBalanca& balanca);
 
 /// The help text of the line options, shared by the subcommands' help.
 extern const char* const KScaleLineOptionsHelp;

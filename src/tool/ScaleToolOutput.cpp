@@ -18,82 +18,82 @@ namespace pdvconf::tool {
 
 namespace {
 
-const char* CodeMeaning(double Peso) {
-  if (Peso == KWeightNone) return "sem peso";
-  if (Peso == KWeightUnstable) return "peso instável";
-  if (Peso == KWeightNegative) return "peso negativo";
-  if (Peso == KWeightFailed) return "leitura falhou";
-  if (Peso == KWeightOverload) return "sobrepeso";
+const char* CodeMeaning(double peso) {
+  if (peso == KWeightNone) return "sem peso";
+  if (peso == KWeightUnstable) return "peso instável";
+  if (peso == KWeightNegative) return "peso negativo";
+  if (peso == KWeightFailed) return "leitura falhou";
+  if (peso == KWeightOverload) return "sobrepeso";
   return nullptr;
 }
 
 }  // namespace
 
-std::string WeightText(double Peso, const TRegionalSettings& Regional) {
+std::string WeightText(double peso, const TRegionalSettings& regional) {
   // The separators are CP1252 characters, as everywhere in the system.
-  if (Peso > 0) return ForTerminal(FormatWeight(Peso, Regional)) + " kg";
-  if (const char* meaning = CodeMeaning(Peso))
-    return std::to_string(static_cast<int>(Peso)) + " (" + meaning + ")";
-  return ForTerminal(FormatWeight(Peso, Regional));
+  if (peso > 0) return ForTerminal(FormatWeight(peso, regional)) + " kg";
+  if (const char* meaning = CodeMeaning(peso))
+    return std::to_string(static_cast<int>(peso)) + " (" + meaning + ")";
+  return ForTerminal(FormatWeight(peso, regional));
 }
 
-std::string JsonNumber(double Value) {
-  if (!std::isfinite(Value)) return "null";
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return "null";
   char buffer[64];
   // The shortest text that reads back as the same double; no locale involved.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, Value);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
 }
 
-std::string FormatWeight(double Peso, const TRegionalSettings& Regional) {
-  if (!std::isfinite(Peso) || std::fabs(Peso) >= 1e15) return JsonNumber(Peso);
-  const long long thousandths = std::llround(std::fabs(Peso) * 1000);
+std::string FormatWeight(double peso, const TRegionalSettings& regional) {
+  if (!std::isfinite(peso) || std::fabs(peso) >= 1e15) return JsonNumber(peso);
+  const long long thousandths = std::llround(std::fabs(peso) * 1000);
   std::string whole = std::to_string(thousandths / 1000);
   for (int at = static_cast<int>(whole.size()) - 3; at > 0; at -= 3)
-    whole.insert(static_cast<std::size_t>(at), 1, Regional.ThousandSeparator);
+    whole.insert(static_cast<std::size_t>(at), 1, regional.ThousandSeparator);
   char fraction[8];
   std::snprintf(fraction, sizeof fraction, "%03lld", thousandths % 1000);
-  return (Peso < 0 && thousandths != 0 ? "-" : "") + whole + Regional.DecimalSeparator + fraction;
+  return (peso < 0 && thousandths != 0 ? "-" : "") + whole + regional.DecimalSeparator + fraction;
 }
 
-std::string ForTerminal(const std::string& Cp1252) {
-  return Cp1252ToUtf8(Cp1252);
+std::string ForTerminal(const std::string& cp1252) {
+  return Cp1252ToUtf8(cp1252);
 }
 
-void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Reply);
-  Out << "Modelo:   " << ForTerminal(Reading.ModelName) << "\n"
-      << "Peso:     " << WeightText(Reading.Weight, Regional) << "\n"
+void PrintReadingPlain(std::ostream& out, const TScaleReading& reading, const TRegionalSettings& regional) {
+  const std::string visible = TextoVisivel(reading.Reply);
+  out << "Modelo:   " << ForTerminal(reading.ModelName) << "\n"
+      << "Peso:     " << WeightText(reading.Weight, regional) << "\n"
       << "Resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
-  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
-    Out << "Status:   " << ForTerminal(*status) << "\n";
+  if (const auto status = ReadingStatusText(reading.Weight, reading.Weight))
+    out << "Status:   " << ForTerminal(*status) << "\n";
 }
 
-void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading) {
-  const auto status = ReadingStatusText(Reading.Weight, Reading.Weight);
-  Out << "{\"modelo\": " << JsonString(ForTerminal(Reading.ModelName))
-      << ", \"peso\": " << JsonNumber(Reading.Weight)
-      << ", \"resposta\": " << JsonString(TextoVisivel(Reading.Reply))
+void PrintReadingJson(std::ostream& out, const TScaleReading& reading) {
+  const auto status = ReadingStatusText(reading.Weight, reading.Weight);
+  out << "{\"modelo\": " << JsonString(ForTerminal(reading.ModelName))
+      << ", \"peso\": " << JsonNumber(reading.Weight)
+      << ", \"resposta\": " << JsonString(TextoVisivel(reading.Reply))
       << ", \"status\": " << JsonString(status ? ForTerminal(*status) : std::string()) << "}\n";
 }
 
-void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional) {
-  const std::string visible = TextoVisivel(Reading.Reply);
-  Out << WeightText(Reading.Weight, Regional) << "  " << (visible.empty() ? "{vazio}" : visible);
-  if (const auto status = ReadingStatusText(Reading.Weight, Reading.Weight))
-    Out << "  " << ForTerminal(*status);
-  Out << "\n";
+void PrintReadingLine(std::ostream& out, const TScaleReading& reading, const TRegionalSettings& regional) {
+  const std::string visible = TextoVisivel(reading.Reply);
+  out << WeightText(reading.Weight, regional) << "  " << (visible.empty() ? "{vazio}" : visible);
+  if (const auto status = ReadingStatusText(reading.Weight, reading.Weight))
+    out << "  " << ForTerminal(*status);
+  out << "\n";
 }
 
-std::string FailureForTerminal(const std::exception& Error) {
+std::string FailureForTerminal(const std::exception& error) {
   int code = 0;
-  if (const auto* serial = dynamic_cast<const ESerialError*>(&Error))
+  if (const auto* serial = dynamic_cast<const ESerialError*>(&error))
     code = serial->Code;
-  else if (const auto* system = dynamic_cast<const std::system_error*>(&Error))
+  else if (const auto* system = dynamic_cast<const std::system_error*>(&error))
     code = system->code().default_error_condition().category() == std::generic_category()
                ? system->code().value()
                : 0;
-  return ForTerminal(WithSerialHint(Error.what(), code));
+  return ForTerminal(WithSerialHint(error.what(), code));
 }
 
 }  // namespace pdvconf::tool

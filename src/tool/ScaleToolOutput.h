@@ -11,14 +11,14 @@
 namespace pdvconf::tool {
 
 /// A weight with three decimals and thousands separators ("1.234,500"), in CP1252.
-std::string FormatWeight(double Peso, const TRegionalSettings& Regional);
+std::string FormatWeight(double peso, const TRegionalSettings& regional);
 
 /// A weight in kilograms, or a code with its meaning ("-1 (peso instável)"),
 /// for the terminal.
-std::string WeightText(double Peso, const TRegionalSettings& Regional);
+std::string WeightText(double peso, const TRegionalSettings& regional);
 /// A number as JSON writes it: the shortest text that reads back the same,
 /// "null" for what JSON cannot carry.
-std::string JsonNumber(double Value);
+std::string JsonNumber(double value);
 
 /// One reading as the subcommands print it.
 struct TScaleReading {
@@ -29,17 +29,17 @@ struct TScaleReading {
 
 /// Several lines: model, weight (or the code and its meaning), the reply in
 /// visible form and the status line (left out where the status would not change).
-void PrintReadingPlain(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional);
+void PrintReadingPlain(std::ostream& out, const TScaleReading& reading, const TRegionalSettings& regional);
 /// One line: {"modelo": ..., "peso": ..., "resposta": ..., "status": ...}.
-void PrintReadingJson(std::ostream& Out, const TScaleReading& Reading);
+void PrintReadingJson(std::ostream& out, const TScaleReading& reading);
 /// One short line for monitoring: weight or code, visible reply, status.
-void PrintReadingLine(std::ostream& Out, const TScaleReading& Reading, const TRegionalSettings& Regional);
+void PrintReadingLine(std::ostream& out, const TScaleReading& reading, const TRegionalSettings& regional);
 
 /// A CP1252 message made printable on the UTF-8 terminal.
-std::string ForTerminal(const std::string& Cp1252);
+std::string ForTerminal(const std::string& cp1252);
 
 /// The message of a failed reading for the terminal; a serial line the user
 /// may not open is followed by what is missing (the group dialout).
-std::string FailureForTerminal(const std::exception& Error);
+std::string FailureForTerminal(const std::exception& error);
 
 }  // namespace pdvconf::tool

@@ -14,8 +14,8 @@ namespace pdvconf::tool {
 
 namespace {
 
-void PrintHelp(std::ostream& Out) {
-  Out << "Uso: pdvconf-tool simular-balanca --modelo MODELO [--peso KG | --instavel | --negativo |\n"
+void PrintHelp(std::ostream& out) {
+  out << "Uso: pdvconf-tool simular-balanca --modelo MODELO [--peso KG | --instavel | --negativo |\n"
          "                                    --sobrepeso | --mudo]\n"
          "Abre um pseudo-terminal, mostra o caminho da sua ponta serial e responde a cada pedido\n"
          "como a balança do modelo, até Ctrl+C. Use o caminho como --porta de ler-peso.\n\n"
@@ -28,42 +28,42 @@ void PrintHelp(std::ostream& Out) {
          "Um estado que o protocolo do modelo não sabe dizer é respondido sem peso válido.\n";
 }
 
-int Run(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err) {
-  if (WantsHelp(Args)) {
-    PrintHelp(Out);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (WantsHelp(args)) {
+    PrintHelp(out);
     return exOk;
   }
   TScaleToolInterrupt interrupt;
-  return SimulateScaleCommand(Args, Out, Err, TScaleToolInterrupt::Stop());
+  return SimulateScaleCommand(args, out, err, TScaleToolInterrupt::Stop());
 }
 
 const TToolCommandRegistrar KRegistrar({"simular-balanca", "simula uma balança num pseudo-terminal", Run});
 
-int Usage(std::ostream& Err, const std::string& Message) {
-  Err << "pdvconf-tool simular-balanca: " << Message << "\n";
-  PrintHelp(Err);
+int Usage(std::ostream& err, const std::string& message) {
+  err << "pdvconf-tool simular-balanca: " << message << "\n";
+  PrintHelp(err);
   return exUsage;
 }
 
 }  // namespace
 
-int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out, std::ostream& Err,
-                         const std::atomic<bool>& Stop) {
+int SimulateScaleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                         const std::atomic<bool>& stop) {
   std::optional<TBalancaModelo> modelo;
   double peso = 1.5;
   TSimulatedState estado = ssStable;
   int estados = 0;
-  for (std::size_t i = 0; i < Args.size(); ++i) {
-    const std::string& option = Args[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
     if (option == "--modelo" || option == "--peso") {
-      if (i + 1 >= Args.size()) return Usage(Err, "falta o valor de " + option);
-      const std::string& value = Args[++i];
+      if (i + 1 >= args.size()) return Usage(err, "falta o valor de " + option);
+      const std::string& value = args[++i];
       if (option == "--modelo") {
         modelo = ModelByName(value);
-        if (!modelo) return Usage(Err, "modelo desconhecido: " + value);
+        if (!modelo) return Usage(err, "modelo desconhecido: " + value);
       } else {
         const auto kg = RealFromText(NormalizeDecimalSeparators(value));
-        if (!kg || *kg <= 0) return Usage(Err, "peso inválido: " + value);
+        if (!kg || *kg <= 0) return Usage(err, "peso inválido: " + value);
         peso = *kg;
         ++estados;
       }
@@ -75,23 +75,23 @@ int SimulateScaleCommand(const std::vector<std::string>& Args, std::ostream& Out
                                          : ssSilent;
       ++estados;
     } else {
-      return Usage(Err, "opção desconhecida: " + option);
+      return Usage(err, "opção desconhecida: " + option);
     }
   }
-  if (!modelo) return Usage(Err, "falta --modelo");
-  if (*modelo == balNenhum) return Usage(Err, "o modelo Nenhuma não tem protocolo para simular");
-  if (estados > 1) return Usage(Err, "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
+  if (!modelo) return Usage(err, "falta --modelo");
+  if (*modelo == balNenhum) return Usage(err, "o modelo Nenhuma não tem protocolo para simular");
+  if (estados > 1) return Usage(err, "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
   try {
     TScaleSimulator simulador(TScaleSimulator::ForProtocol(*modelo, peso, estado));
     // The path alone on standard output, for scripts; a word for the person on the error stream.
-    Out << simulador.SerialPort() << std::endl;
-    Err << "Balança " << ModelShortName(*modelo) << " simulada em " << simulador.SerialPort()
+    out << simulador.SerialPort() << std::endl;
+    err << "Balança " << ModelShortName(*modelo) << " simulada em " << simulador.SerialPort()
         << "; Ctrl+C termina.\n";
-    Err.flush();
-    while (!Stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    err.flush();
+    while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return exOk;
   } catch (const std::exception& e) {
-    Err << "pdvconf-tool simular-balanca: " << e.what() << "\n";
+    err << "pdvconf-tool simular-balanca: " << e.what() << "\n";
     return exFailure;
   }
 }

@@ -7,10 +7,10 @@
 namespace pdvconf {
 
 enum TMessageKind {
-  mkPlain,    // the plain modal box with one OK button
-  mkWarning,  // the warning box with one OK button
-  mkError,    // the error display of a failed event handler
-  mkQuestion, // a confirmation with "Sim" and "Não"
+  mkPlain,     // the plain modal box with one OK button
+  mkWarning,   // the warning box with one OK button
+  mkError,     // the error display of a failed event handler
+  mkQuestion,  // a confirmation with "Sim" and "Não"
 };
 
 /// Modal message boxes with one OK button (and the grids' confirmation); texts are CP1252. Each call returns

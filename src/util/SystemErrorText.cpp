@@ -16,18 +16,18 @@ locale_t CLocale() {
 class TSystemErrorCategory : public std::error_category {
  public:
   const char* name() const noexcept override { return "generic"; }
-  std::string message(int Code) const override { return SystemErrorText(Code); }
-  std::error_condition default_error_condition(int Code) const noexcept override {
-    return {Code, std::generic_category()};
+  std::string message(int code) const override { return SystemErrorText(code); }
+  std::error_condition default_error_condition(int code) const noexcept override {
+    return {code, std::generic_category()};
   }
 };
 
 }  // namespace
 
-std::string SystemErrorText(int Code) {
+std::string SystemErrorText(int code) {
   const locale_t locale = CLocale();
-  if (locale == static_cast<locale_t>(nullptr)) return "System error " + std::to_string(Code);
-  return ::strerror_l(Code, locale);
+  if (locale == static_cast<locale_t>(nullptr)) return "System error " + std::to_string(code);
+  return ::strerror_l(code, locale);
 }
 
 const std::error_category& SystemErrorCategory() {
@@ -35,8 +35,8 @@ const std::error_category& SystemErrorCategory() {
   return category;
 }
 
-std::system_error SystemError(int Code, const std::string& What) {
-  return std::system_error(Code, SystemErrorCategory(), What);
+std::system_error SystemError(int code, const std::string& what) {
+  return std::system_error(code, SystemErrorCategory(), what);
 }
 
 }  // namespace pdvconf

@@ -10,7 +10,7 @@
 namespace pdvconf {
 
 /// The C library's text for an errno in the "C" locale.
-std::string SystemErrorText(int Code);
+std::string SystemErrorText(int code);
 
 /// The generic category of errno values, with SystemErrorText as its
 /// messages: a std::system_error made with it compares equal to the std::errc
@@ -18,6 +18,6 @@ std::string SystemErrorText(int Code);
 const std::error_category& SystemErrorCategory();
 
 /// A std::system_error for an errno: "What: text".
-std::system_error SystemError(int Code, const std::string& What);
+std::system_error SystemError(int code, const std::string& what);
 
 }  // namespace pdvconf

@@ -12,8 +12,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "widgets/OvalButtonAccessible.h"
 #include "colormodel/BevelColors.h"
+#include "widgets/OvalButtonAccessible.h"
 
 namespace pdvconf {
 

@@ -26,7 +26,8 @@ std::optional<TConfigProblem> FirstEmptyValue(const TWorkstationConfig& config) 
       {cfNroECF, station.NroECF, "Favor definir um número de ecf válido."_cp},
   };
   for (const auto& check : checks)
-    if (Trim(check.Value).empty()) return TConfigProblem{check.Field, std::string(check.Message), pkEmptyValue};
+    if (Trim(check.Value).empty())
+      return TConfigProblem{check.Field, std::string(check.Message), pkEmptyValue};
   return std::nullopt;
 }
 

@@ -129,7 +129,8 @@ bool TWorkstation::LocatePrinterRow(const TStationFields& station) {
 }
 
 TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::function<void()>& writing) {
-  if (auto problem = Check(config)) return {soRefused, problem->Field, std::move(problem->Message), problem->Kind};
+  if (auto problem = Check(config))
+    return {soRefused, problem->Field, std::move(problem->Message), problem->Kind};
   const std::vector<std::string> head = AuxFileHead(config.Station, FFolder);
   if (!FPrinters.Active()) FPrinters.Open();
 

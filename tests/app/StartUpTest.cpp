@@ -17,14 +17,14 @@
 #include <set>
 
 #include "data/Database.h"
-#include "ui/printerconfig/ParamImpr1.h"
 #include "support/Installation.h"
 #include "support/LoopUntil.h"
+#include "support/MessageRecorder.h"
 #include "ui/login/Login.h"
+#include "ui/printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
 #include "util/AccessCode.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 #include "util/Util.h"
 
 using namespace pdvconf;
@@ -169,7 +169,12 @@ TEST_F(StartUp, FirstLineOfAnyShapeStillReachesTheLogin) {
       {"CURTA", ""},
       // Only positions 15 to 44 count, blanks around the alias removed.
       {"BANCO DE DADOS  SERVIDOR:pdv com espaco     RESTO", "SERVIDOR:pdv com espaco"},
-      {std::string("BANCO DE DADOS\x01\xff\x00\x7f" "abc", 21), std::string("\x01\xff\x00\x7f" "abc", 7)},
+      {std::string("BANCO DE DADOS\x01\xff\x00\x7f"
+                   "abc",
+                   21),
+       std::string("\x01\xff\x00\x7f"
+                   "abc",
+                   7)},
   };
   for (const auto& c : cases) {
     TInstallation installation;
@@ -241,7 +246,7 @@ TEST_F(StartUp, OnceAccessIsGrantedTheMainWindowAnswersAsBefore) {
   EXPECT_EQ(Run(installation.LaunchFolder()), 0);
   EXPECT_TRUE(FMainWindowRan);
   EXPECT_FALSE(saveEnabled);  // nothing pressed before the login counts as a change
-  EXPECT_EQ(serial, "");       // nor stays: what the bus wrote is gone, and no file refills it
+  EXPECT_EQ(serial, "");      // nor stays: what the bus wrote is gone, and no file refills it
   EXPECT_EQ(page, "TabSheet1");
   EXPECT_EQ(modals.Opened, std::vector<QString>{"Checar Balança"});
 }

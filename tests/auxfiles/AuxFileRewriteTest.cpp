@@ -6,11 +6,11 @@
 #include "auxfiles/StationRecord.h"
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
+#include "support/MessageRecorder.h"
 #include "support/ProcessLocale.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
-#include "support/MessageRecorder.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
 

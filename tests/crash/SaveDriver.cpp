@@ -28,12 +28,12 @@
 #include <string>
 
 #include "app/StartUp.h"
+#include "qtadapters/Guard.h"
+#include "support/MessageRecorder.h"
 #include "ui/printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 #include "util/Util.h"
-#include "qtadapters/Guard.h"
 
 namespace {
 

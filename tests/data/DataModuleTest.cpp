@@ -4,11 +4,11 @@
 
 #include "data/DataGrid.h"
 #include "data/DatabaseError.h"
+#include "support/MessageRecorder.h"
 #include "support/ProcessLocale.h"
 #include "support/TestDatabase.h"
 #include "util/Abort.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
@@ -117,10 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"Unable to complete network request\nconnection lost: password required for ROOT",
                    "O servidor do banco de dados não pode ser alcançado. Verifique a rede e se o servidor "
                    "Firebird está em execução, e tente de novo.\n\nconnection lost: "},
-        TErrorCase{"arithmetic exception, numeric overflow, or string truncation\nstring right truncation\n"
-                   "expected length 4, actual 5",
-                   "Um valor é mais longo do que o campo aceita no banco de dados. Encurte o valor, ou pressione "
-                   "Esc para desfazer a alteração.\n\nstring right truncation\nexpected length 4, actual 5"},
+        TErrorCase{
+            "arithmetic exception, numeric overflow, or string truncation\nstring right truncation\n"
+            "expected length 4, actual 5",
+            "Um valor é mais longo do que o campo aceita no banco de dados. Encurte o valor, ou pressione "
+            "Esc para desfazer a alteração.\n\nstring right truncation\nexpected length 4, actual 5"},
         TErrorCase{"validation error\nfor column X\nvalue null", "for column X\nvalue null"},
         TErrorCase{"one line only", "one line only"}, TErrorCase{"line\n", ""},
         TErrorCase{"Deadlock with capital D", "Deadlock with capital D"}));

@@ -4,8 +4,8 @@
 
 #include "data/DataModule.h"
 #include "data/DatabaseError.h"
-#include "support/TestDatabase.h"
 #include "support/MessageRecorder.h"
+#include "support/TestDatabase.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

@@ -6,9 +6,9 @@
 
 #include "TcpRelay.h"
 #include "data/DataModule.h"
+#include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

@@ -156,9 +156,9 @@ TEST_F(TableTest, AValueTheColumnCannotHoldIsRefusedInPortugueseBeforeTheDatabas
   table->Edit();
   table->FieldByName("MARCA").SetAsString("BEMATECH");
   const std::pair<const char*, const char*> refused[] = {
-      {"LOJA", "12345"},          // LOJA holds 4 characters
-      {"VIAS", "dois"},           // not a number
-      {"VIAS", "99999999999"},    // beyond an INTEGER column
+      {"LOJA", "12345"},        // LOJA holds 4 characters
+      {"VIAS", "dois"},         // not a number
+      {"VIAS", "99999999999"},  // beyond an INTEGER column
       {"VIAS", "-2147483649"},
   };
   for (const auto& [column, value] : refused) {
@@ -167,10 +167,11 @@ TEST_F(TableTest, AValueTheColumnCannotHoldIsRefusedInPortugueseBeforeTheDatabas
       table->FieldByName(column).SetAsString(value);
       ADD_FAILURE() << "accepted a value its column cannot hold";
     } catch (const EDatabaseError& error) {
-      EXPECT_NE(std::string(error.what()).find(std::string("\"") + column + "\""), std::string::npos) << error.what();
+      EXPECT_NE(std::string(error.what()).find(std::string("\"") + column + "\""), std::string::npos)
+          << error.what();
     }
   }
-  table->FieldByName("VIAS").SetAsString("2147483647");  // the largest that fits
+  table->FieldByName("VIAS").SetAsString("2147483647");      // the largest that fits
   EXPECT_EQ(table->FieldByName("LOJA").AsString(), "0001");  // the refused value never reached the row
   table->Post();
   EXPECT_EQ(CountWhere("MARCA='BEMATECH' AND LOJA='0001' AND VIAS=2147483647"), "1");

@@ -32,9 +32,11 @@ class DataSetModelTest : public DataFixture {
  protected:
   DataSetModelTest()
       : DataFixture(
-            "INSERT INTO CUPOM_IMPRESSORAS (SERIE_INT, MODELO, PORTA, VIAS) VALUES ('1', 'BEMATECH', 'COM1', 1);"
+            "INSERT INTO CUPOM_IMPRESSORAS (SERIE_INT, MODELO, PORTA, VIAS) VALUES ('1', 'BEMATECH', 'COM1', "
+            "1);"
             "INSERT INTO CUPOM_IMPRESSORAS (SERIE_INT, MODELO, PORTA, VIAS) VALUES ('2', 'EPSON', 'COM2', 2);"
-            "INSERT INTO CUPOM_IMPRESSORAS (SERIE_INT, MODELO, PORTA, VIAS) VALUES ('3', 'DARUMA', 'COM3', 1);") {
+            "INSERT INTO CUPOM_IMPRESSORAS (SERIE_INT, MODELO, PORTA, VIAS) VALUES ('3', 'DARUMA', 'COM3', "
+            "1);") {
     GTesterReports.clear();
     FPrevious = qInstallMessageHandler(RecordTesterReport);
   }
@@ -46,8 +48,8 @@ class DataSetModelTest : public DataFixture {
 TEST_F(DataSetModelTest, EverySignalAgreesWithTheModelThroughADatasetsLife) {
   auto table = PrinterTable();
   TMessageRecorder messages;
-  TDataSetModel model(*table, {{"SERIE_INT", "Nr", false}, {"MODELO", "Modelo", false}, {"VIAS", "Vias", false}},
-                      messages);
+  TDataSetModel model(
+      *table, {{"SERIE_INT", "Nr", false}, {"MODELO", "Modelo", false}, {"VIAS", "Vias", false}}, messages);
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
 
   table->Open();

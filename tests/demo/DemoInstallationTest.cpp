@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "data/DataModule.h"
+#include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

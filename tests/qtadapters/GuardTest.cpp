@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
-#include "util/Abort.h"
 #include "support/MessageRecorder.h"
+#include "util/Abort.h"
 
 using namespace pdvconf;
 

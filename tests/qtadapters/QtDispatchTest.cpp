@@ -14,14 +14,14 @@
 #include <thread>
 #include <vector>
 
+#include "qtadapters/QtMessageTimer.h"
+#include "qtadapters/QtSerialDispatcher.h"
 #include "scale/Balanca.h"
 #include "scale/simulator/ScaleSimulator.h"
 #include "serial/PtyPair.h"
 #include "serial/eventport/EventSerial.h"
 #include "support/LoopUntil.h"
 #include "support/MessageRecorder.h"
-#include "qtadapters/QtMessageTimer.h"
-#include "qtadapters/QtSerialDispatcher.h"
 
 namespace pdvconf {
 namespace {
@@ -74,7 +74,7 @@ TEST(QtMessageTimer, MonitorsAContinuouslyTransmittingScaleThroughTheEventLoop) 
   balanca.SetModelo(balToledo);
   balanca.SetPorta(scale.SerialPort());
   std::vector<double> pesos;
-  balanca.SetOnLePeso([&](double Peso, const std::string&) { pesos.push_back(Peso); });
+  balanca.SetOnLePeso([&](double peso, const std::string&) { pesos.push_back(peso); });
   balanca.SetIntervalo(20);
   balanca.SetMonitorarBalanca(true);
   balanca.Ativar();
@@ -135,10 +135,10 @@ TEST_P(QtSerialDispatcherPort, RxCharRunsOnTheUserInterfaceThreadAndReadsWhatArr
   std::string received;
   bool allOnUiThread = true;
   QThread* const uiThread = QThread::currentThread();
-  FPort.OnRxChar = [&](TCustomEventSerial*, int32_t Count) {
+  FPort.OnRxChar = [&](TCustomEventSerial*, int32_t count) {
     allOnUiThread = allOnUiThread && QThread::currentThread() == uiThread;
     std::string chunk;
-    FPort.ReadString(chunk, Count);
+    FPort.ReadString(chunk, count);
     received += chunk;
   };
   FPort.OpenPort();

@@ -28,8 +28,8 @@ class BalancaTest : public ::testing::Test {
       : FScale(TScaleSimulator::ForProtocol(balToledo, 2.5, ssStable)),
         FBalanca(nullptr, std::make_unique<TPlainTimer>(FClock)) {
     FBalanca.SetClock(FClock);
-    FBalanca.SetOnLePeso([this](double Peso, const std::string& Resposta) {
-      FEventos.push_back({Peso, Resposta});
+    FBalanca.SetOnLePeso([this](double peso, const std::string& resposta) {
+      FEventos.push_back({peso, resposta});
       FTimerDuranteEvento = FBalanca.Timer().Enabled();
     });
   }
@@ -204,10 +204,10 @@ TEST_F(BalancaTest, ATickDoesNotRestartATimerThatTheEventStopped) {
 TEST_F(BalancaTest, TheEventMayReplaceTheDriverThatRaisedIt) {
   UsaToledo();
   std::string recebida;
-  FBalanca.SetOnLePeso([&](double, const std::string& Resposta) {
+  FBalanca.SetOnLePeso([&](double, const std::string& resposta) {
     FBalanca.Desativar();
     FBalanca.SetModelo(balMagna);  // frees the Toledo driver
-    recebida = Resposta;
+    recebida = resposta;
   });
   FBalanca.Ativar();
   EXPECT_DOUBLE_EQ(FBalanca.LePeso(500), 2.5);

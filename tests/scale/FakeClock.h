@@ -12,11 +12,11 @@ namespace pdvconf::test {
 class TFakeClock final : public IScaleClock {
  public:
   std::int64_t NowMs() override { return FNow; }
-  void SleepMs(int Ms) override {
-    FSleeps.push_back(Ms);
-    if (Ms > 0) FNow += Ms;
+  void SleepMs(int ms) override {
+    FSleeps.push_back(ms);
+    if (ms > 0) FNow += ms;
   }
-  void Advance(std::int64_t Ms) { FNow += Ms; }
+  void Advance(std::int64_t ms) { FNow += ms; }
   const std::vector<int>& Sleeps() const { return FSleeps; }
 
  private:

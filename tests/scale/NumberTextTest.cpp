@@ -5,8 +5,6 @@
 #include <clocale>
 #include <cmath>
 
-using namespace pdvconf::scale;
-
 TEST(WholeFromText, AcceptsTheFormsOfAWholeNumber) {
   const std::pair<const char*, std::int32_t> good[] = {{"0", 0},
                                                        {"01500", 1500},
@@ -20,7 +18,7 @@ TEST(WholeFromText, AcceptsTheFormsOfAWholeNumber) {
                                                        {"-2147483648", -2147483647 - 1},
                                                        {"0X7fffffff", 2147483647}};
   for (const auto& [text, value] : good) {
-    const auto parsed = WholeFromText(text);
+    const auto parsed = pdvconf::WholeFromText(text);
     ASSERT_TRUE(parsed) << text;
     EXPECT_EQ(*parsed, value) << text;
   }
@@ -29,7 +27,7 @@ TEST(WholeFromText, AcceptsTheFormsOfAWholeNumber) {
 TEST(WholeFromText, RefusesEverythingElse) {
   for (const char* text : {"", " ", "-", "$", "0x", "12 ", "1.5", "1,5", "\t5", "12a", "2147483648",
                            "-2147483649", "$100000000", "1e3", "++1", "- 1"})
-    EXPECT_FALSE(WholeFromText(text)) << '"' << text << '"';
+    EXPECT_FALSE(pdvconf::WholeFromText(text)) << '"' << text << '"';
 }
 
 TEST(RealFromText, AcceptsTheFormsOfARealNumber) {
@@ -37,7 +35,7 @@ TEST(RealFromText, AcceptsTheFormsOfARealNumber) {
       {"1.25", 1.25},     {" 1.25 ", 1.25}, {"-0.5", -0.5},    {"+3", 3.0},  {"12.", 12.0},  {".5", 0.5},
       {"00123.4", 123.4}, {"1e3", 1000},    {"1.5E-2", 0.015}, {"2e+1", 20}, {"1e-400", 0.0}};
   for (const auto& [text, value] : good) {
-    const auto parsed = RealFromText(text);
+    const auto parsed = pdvconf::RealFromText(text);
     ASSERT_TRUE(parsed) << text;
     EXPECT_DOUBLE_EQ(*parsed, value) << text;
   }
@@ -46,7 +44,7 @@ TEST(RealFromText, AcceptsTheFormsOfARealNumber) {
 TEST(RealFromText, RefusesEverythingElse) {
   for (const char* text : {"", "  ", ".", "-", "1.2.3", "1,25", "1e", "1e+", "inf", "nan", "0x1p3", "1 2",
                            "12kg", "1e400", "\t1"})
-    EXPECT_FALSE(RealFromText(text)) << '"' << text << '"';
+    EXPECT_FALSE(pdvconf::RealFromText(text)) << '"' << text << '"';
 }
 
 // The conversions must give the same weights whatever the process locale says
@@ -58,9 +56,9 @@ TEST(NumberText, DoesNotDependOnTheProcessLocale) {
   for (const char* name : {"pt_BR.UTF-8", "de_DE.UTF-8", "C"}) {
     if (!std::setlocale(LC_ALL, name)) continue;
     ++tried;
-    EXPECT_DOUBLE_EQ(RealFromText("1.25").value_or(NAN), 1.25) << name;
-    EXPECT_FALSE(RealFromText("1,25")) << name;
-    EXPECT_EQ(WholeFromText("01500").value_or(-1), 1500) << name;
+    EXPECT_DOUBLE_EQ(pdvconf::RealFromText("1.25").value_or(NAN), 1.25) << name;
+    EXPECT_FALSE(pdvconf::RealFromText("1,25")) << name;
+    EXPECT_EQ(pdvconf::WholeFromText("01500").value_or(-1), 1500) << name;
   }
   std::setlocale(LC_ALL, restore.c_str());
   EXPECT_GE(tried, 1);

@@ -8,7 +8,6 @@
 #include "util/AsciiCase.h"
 
 using namespace pdvconf;
-using namespace pdvconf::scale;
 
 TEST(ScaleText, CopyClampsItsRange) {
   EXPECT_EQ(Copy("abcdef", 3, 2), "cd");

@@ -21,11 +21,11 @@ using TClock = std::chrono::steady_clock;
 
 // Pumps the dispatcher (this thread plays the user-interface thread) until
 // Done holds or TimeoutMs passed.
-bool PumpUntil(TPlainDispatcher& Dispatcher, const std::function<bool()>& Done, int TimeoutMs = 2000) {
+bool PumpUntil(TPlainDispatcher& dispatcher, const std::function<bool()>& done, int timeoutMs = 2000) {
   const auto start = TClock::now();
-  while (!Done()) {
-    if (ElapsedMs(start) > TimeoutMs) return false;
-    Dispatcher.WaitAndProcess(20);
+  while (!done()) {
+    if (ElapsedMs(start) > timeoutMs) return false;
+    dispatcher.WaitAndProcess(20);
   }
   return true;
 }
@@ -37,10 +37,10 @@ struct TCloseAtEnd {
   ~TCloseAtEnd() { Port.ClosePort(); }
 };
 
-bool WaitFor(const std::function<bool()>& Done, int TimeoutMs = 2000) {
+bool WaitFor(const std::function<bool()>& done, int timeoutMs = 2000) {
   const auto start = TClock::now();
-  while (!Done()) {
-    if (ElapsedMs(start) > TimeoutMs) return false;
+  while (!done()) {
+    if (ElapsedMs(start) > timeoutMs) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
@@ -390,12 +390,12 @@ TEST_F(EventSerialTest, LoadingStoresConnectedAndOpensWhenLoaded) {
 
 class RecordingSystem : public test::TInjectingSystem {
  public:
-  int SetLineSettings(int Fd, const TSerialLineSettings& Settings) override {
+  int SetLineSettings(int fd, const TSerialLineSettings& settings) override {
     {
       std::lock_guard lock(FRecordMutex);
-      Applied.push_back(Settings);
+      Applied.push_back(settings);
     }
-    return TInjectingSystem::SetLineSettings(Fd, Settings);
+    return TInjectingSystem::SetLineSettings(fd, settings);
   }
   std::vector<TSerialLineSettings> Applied;
   std::mutex FRecordMutex;
@@ -404,9 +404,9 @@ class RecordingSystem : public test::TInjectingSystem {
 class RecordingEventSerial : public TEventSerial {
  public:
   using TEventSerial::TEventSerial;
-  void MessageHandler(uint32_t Code) override {
-    Codes.push_back(Code);
-    TEventSerial::MessageHandler(Code);
+  void MessageHandler(uint32_t code) override {
+    Codes.push_back(code);
+    TEventSerial::MessageHandler(code);
   }
   std::vector<uint32_t> Codes;  // user-interface thread only
 };

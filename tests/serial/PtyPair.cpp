@@ -25,10 +25,10 @@ TPtyPair::~TPtyPair() {
   CloseMaster();
 }
 
-void TPtyPair::Send(std::string_view Bytes) {
+void TPtyPair::Send(std::string_view bytes) {
   std::size_t done = 0;
-  while (done < Bytes.size()) {
-    const ssize_t n = ::write(FMaster, Bytes.data() + done, Bytes.size() - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(FMaster, bytes.data() + done, bytes.size() - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
@@ -40,14 +40,14 @@ void TPtyPair::Send(std::string_view Bytes) {
   }
 }
 
-std::string TPtyPair::Receive(std::size_t Count, int TimeoutMs) {
+std::string TPtyPair::Receive(std::size_t count, int timeoutMs) {
   std::string result;
-  const TDeadline deadline = TDeadline::After(TimeoutMs);
+  const TDeadline deadline = TDeadline::After(timeoutMs);
   char buffer[65536];
-  while (result.size() < Count) {
+  while (result.size() < count) {
     pollfd p{FMaster, POLLIN, 0};
     if (::poll(&p, 1, deadline.Remaining()) <= 0) break;
-    const ssize_t n = ::read(FMaster, buffer, std::min(sizeof buffer, Count - result.size()));
+    const ssize_t n = ::read(FMaster, buffer, std::min(sizeof buffer, count - result.size()));
     if (n > 0)
       result.append(buffer, static_cast<std::size_t>(n));
     else if (!(n < 0 && (errno == EAGAIN || errno == EINTR)))

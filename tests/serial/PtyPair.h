@@ -19,9 +19,9 @@ class TPtyPair {
   int MasterFd() const { return FMaster; }
 
   /// The far end sends bytes.
-  void Send(std::string_view Bytes);
+  void Send(std::string_view bytes);
   /// The far end receives what arrives until Count bytes came or TimeoutMs passed.
-  std::string Receive(std::size_t Count, int TimeoutMs);
+  std::string Receive(std::size_t count, int timeoutMs);
   /// The far end goes away (the line hangs up).
   void CloseMaster();
 
@@ -31,9 +31,9 @@ class TPtyPair {
 };
 
 /// Milliseconds since Start.
-inline long ElapsedMs(std::chrono::steady_clock::time_point Start) {
+inline long ElapsedMs(std::chrono::steady_clock::time_point start) {
   return static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - Start)
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
           .count());
 }
 

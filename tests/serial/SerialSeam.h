@@ -13,14 +13,14 @@ namespace pdvconf::test {
 
 class TInjectingSystem : public TLinuxSerialSystem {
  public:
-  int GetModemStatus(int /*Fd*/, uint32_t& Status) override {
+  int GetModemStatus(int /*Fd*/, uint32_t& status) override {
     std::lock_guard lock(FMutex);
-    Status = FModem;
+    status = FModem;
     return 0;
   }
-  int GetLineCounters(int /*Fd*/, TSerialLineCounters& Counters) override {
+  int GetLineCounters(int /*Fd*/, TSerialLineCounters& counters) override {
     std::lock_guard lock(FMutex);
-    Counters = FCounters;
+    counters = FCounters;
     return 0;
   }
   int SetModemLine(int /*Fd*/, TModemLine /*Line*/, bool /*On*/) override { return 0; }
@@ -44,20 +44,21 @@ class TInjectingSystem : public TLinuxSerialSystem {
   }
 
   /// Sets the modem-status word (KModemCTS, ...) and wakes a modem wait.
-  void SetModem(uint32_t Status) {
+  void SetModem(uint32_t status) {
     std::lock_guard lock(FMutex);
-    FModem = Status;
+    FModem = status;
     ++FModemChanges;
     FChanged.notify_all();
   }
   /// Adds line errors to the kernel's counters.
-  void AddErrors(uint32_t Frame, uint32_t Overrun, uint32_t Parity, uint32_t Break, uint32_t BufferOverrun) {
+  void AddErrors(uint32_t frame, uint32_t overrun, uint32_t parity, uint32_t breakCount,
+                 uint32_t bufferOverrun) {
     std::lock_guard lock(FMutex);
-    FCounters.Frame += Frame;
-    FCounters.Overrun += Overrun;
-    FCounters.Parity += Parity;
-    FCounters.Break += Break;
-    FCounters.BufferOverrun += BufferOverrun;
+    FCounters.Frame += frame;
+    FCounters.Overrun += overrun;
+    FCounters.Parity += parity;
+    FCounters.Break += breakCount;
+    FCounters.BufferOverrun += bufferOverrun;
   }
   /// Waits until a thread blocks in WaitModemChange.
   void WaitForModemWaiter() {

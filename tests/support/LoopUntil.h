@@ -11,11 +11,11 @@
 namespace pdvconf::test {
 
 /// Runs the event loop until Done holds or TimeoutMs passed; whether it held.
-inline bool LoopUntil(const std::function<bool()>& Done, int TimeoutMs = 3000) {
+inline bool LoopUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
   QElapsedTimer clock;
   clock.start();
-  while (!Done()) {
-    if (clock.elapsed() > TimeoutMs) return false;
+  while (!done()) {
+    if (clock.elapsed() > timeoutMs) return false;
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QThread::msleep(1);
   }

@@ -9,8 +9,8 @@ namespace {
 constexpr uid_t KNobody = 65534;
 }  // namespace
 
-std::string AsOrdinaryUser(const std::function<std::string()>& Body) {
-  if (::geteuid() != 0) return Body();
+std::string AsOrdinaryUser(const std::function<std::string()>& body) {
+  if (::geteuid() != 0) return body();
   int channel[2];
   if (::pipe(channel) != 0) return "no pipe";
   const pid_t child = ::fork();
@@ -18,7 +18,7 @@ std::string AsOrdinaryUser(const std::function<std::string()>& Body) {
   if (child == 0) {
     ::close(channel[0]);
     std::string said = "cannot give up root";
-    if (::setgid(KNobody) == 0 && ::setuid(KNobody) == 0) said = Body();
+    if (::setgid(KNobody) == 0 && ::setuid(KNobody) == 0) said = body();
     for (std::size_t done = 0; done < said.size();) {
       const ssize_t n = ::write(channel[1], said.data() + done, said.size() - done);
       if (n <= 0) break;

@@ -9,6 +9,6 @@
 namespace pdvconf::test {
 
 /// Runs Body with the rights of an ordinary user and returns what it says.
-std::string AsOrdinaryUser(const std::function<std::string()>& Body);
+std::string AsOrdinaryUser(const std::function<std::string()>& body);
 
 }  // namespace pdvconf::test

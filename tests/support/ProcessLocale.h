@@ -17,7 +17,7 @@ namespace pdvconf::test {
 class TProcessLocale {
  public:
   /// Switches every category to Name; Active() tells whether the machine has it.
-  explicit TProcessLocale(const char* Name) : FActive(std::setlocale(LC_ALL, Name) != nullptr) {}
+  explicit TProcessLocale(const char* name) : FActive(std::setlocale(LC_ALL, name) != nullptr) {}
   ~TProcessLocale() { std::setlocale(LC_ALL, "C"); }
   TProcessLocale(const TProcessLocale&) = delete;
   TProcessLocale& operator=(const TProcessLocale&) = delete;
@@ -32,13 +32,13 @@ class TProcessLocale {
 /// unset) and restores them afterwards.
 class TLocaleEnvironment {
  public:
-  explicit TLocaleEnvironment(const char* Lang) {
+  explicit TLocaleEnvironment(const char* lang) {
     for (const char* name : {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG"}) {
       const char* value = ::getenv(name);
       FSaved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
       ::unsetenv(name);
     }
-    ::setenv("LANG", Lang, 1);
+    ::setenv("LANG", lang, 1);
   }
   ~TLocaleEnvironment() {
     for (const auto& [name, value] : FSaved)
@@ -52,15 +52,15 @@ class TLocaleEnvironment {
 };
 
 /// Whether the machine has the locale.
-inline bool LocaleInstalled(const char* Name) {
-  const locale_t locale = ::newlocale(LC_ALL_MASK, Name, static_cast<locale_t>(nullptr));
+inline bool LocaleInstalled(const char* name) {
+  const locale_t locale = ::newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
   if (locale != static_cast<locale_t>(nullptr)) ::freelocale(locale);
   return locale != static_cast<locale_t>(nullptr);
 }
 
 /// True when every byte of Text is 7-bit ASCII.
-inline bool IsAscii(const std::string& Text) {
-  for (const char c : Text)
+inline bool IsAscii(const std::string& text) {
+  for (const char c : text)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
   return true;
 }

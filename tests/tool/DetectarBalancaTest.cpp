@@ -23,10 +23,10 @@ struct TRun {
   std::string Out, Err;
 };
 
-TRun Detect(std::vector<std::string> Args) {
-  Args.insert(Args.begin(), "detectar-balanca");
+TRun Detect(std::vector<std::string> args) {
+  args.insert(args.begin(), "detectar-balanca");
   std::ostringstream out, err;
-  const int code = tool::RunTool(Args, out, err);
+  const int code = tool::RunTool(args, out, err);
   return {code, out.str(), err.str()};
 }
 

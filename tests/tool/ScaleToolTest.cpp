@@ -36,9 +36,9 @@ struct TRun {
   std::string Out, Err;
 };
 
-TRun RunTool(const std::vector<std::string>& Args) {
+TRun RunTool(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int code = tool::RunTool(Args, out, err);
+  const int code = tool::RunTool(args, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -46,13 +46,13 @@ TRun RunTool(const std::vector<std::string>& Args) {
 /// to show that neither moves a weight.
 class TLocaleScope {
  public:
-  explicit TLocaleScope(const char* Name) {
+  explicit TLocaleScope(const char* name) {
     const char* old = std::getenv("LC_ALL");
     FHadEnv = old != nullptr;
     if (old) FOldEnv = old;
     FOldLocale = std::setlocale(LC_ALL, nullptr);
-    ::setenv("LC_ALL", Name, 1);
-    FApplied = std::setlocale(LC_ALL, Name) != nullptr;
+    ::setenv("LC_ALL", name, 1);
+    FApplied = std::setlocale(LC_ALL, name) != nullptr;
   }
   ~TLocaleScope() {
     if (FHadEnv)

@@ -8,10 +8,10 @@
 #include "auxfiles/AuxFile.h"
 #include "data/DataModule.h"
 #include "support/Installation.h"
+#include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "tool/ToolCommand.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
 

@@ -5,8 +5,8 @@
 
 #include "data/DataModule.h"
 #include "support/Installation.h"
-#include "util/Cp1252.h"
 #include "support/MessageRecorder.h"
+#include "util/Cp1252.h"
 #include "util/ParameterRules.h"
 #include "workstation/ParameterAccess.h"
 

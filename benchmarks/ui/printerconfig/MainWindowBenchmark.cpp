@@ -24,8 +24,8 @@
 #include "PlainClient.h"
 #include "PrinterInstallation.h"
 #include "data/DataModule.h"
-#include "ui/printerconfig/ParamImpr1.h"
 #include "support/MessageRecorder.h"
+#include "ui/printerconfig/ParamImpr1.h"
 
 namespace pdvconf::bench {
 

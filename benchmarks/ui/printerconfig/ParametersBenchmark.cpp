@@ -29,11 +29,11 @@
 #include "data/DataModule.h"
 #include "data/DatabaseFile.h"
 #include "data/FbClient.h"
+#include "support/MessageRecorder.h"
 #include "ui/printerconfig/DadosImprR01.h"
 #include "ui/printerconfig/ParamImpr1.h"
 #include "ui_DadosImprR01.h"
 #include "ui_ParamImpr1.h"
-#include "support/MessageRecorder.h"
 #include "util/Util.h"
 
 namespace pdvconf {

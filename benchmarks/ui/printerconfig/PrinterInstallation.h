@@ -18,11 +18,11 @@
 #include "auxfiles/AuxFile.h"
 #include "data/DataModule.h"
 #include "demo/BackgroundPicture.h"
-#include "ui/printerconfig/ParamImpr1.h"
+#include "qtadapters/FirstPaint.h"
 #include "support/Installation.h"
 #include "support/MessageRecorder.h"
+#include "ui/printerconfig/ParamImpr1.h"
 #include "util/RegionalSettings.h"
-#include "qtadapters/FirstPaint.h"
 
 namespace pdvconf::bench {
 

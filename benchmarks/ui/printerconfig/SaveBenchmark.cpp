@@ -24,10 +24,10 @@
 #include "PrinterInstallation.h"
 #include "auxfiles/StationRecord.h"
 #include "data/DataModule.h"
+#include "support/MessageRecorder.h"
 #include "ui/printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
 

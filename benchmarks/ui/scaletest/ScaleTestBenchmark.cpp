@@ -66,10 +66,10 @@ struct TPty {
     close(Master);
     close(Slave);
   }
-  void Send(const std::string& Bytes) const {
+  void Send(const std::string& bytes) const {
     std::size_t at = 0;
-    while (at < Bytes.size()) {
-      const ssize_t n = write(Master, Bytes.data() + at, Bytes.size() - at);
+    while (at < bytes.size()) {
+      const ssize_t n = write(Master, bytes.data() + at, bytes.size() - at);
       if (n > 0)
         at += static_cast<std::size_t>(n);
       else
@@ -79,13 +79,13 @@ struct TPty {
 };
 
 // Runs the event loop until Done; a receiver that stops receiving ends the run.
-void LoopUntil(const std::function<bool()>& Done, const std::function<std::size_t()>& Count = {}) {
+void LoopUntil(const std::function<bool()>& done, const std::function<std::size_t()>& count = {}) {
   QElapsedTimer clock;
   clock.start();
-  while (!Done()) {
+  while (!done()) {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (clock.elapsed() > 20000) {
-      std::fprintf(stderr, "nothing more arrived in 20 s (%zu bytes)\n", Count ? Count() : 0);
+      std::fprintf(stderr, "nothing more arrived in 20 s (%zu bytes)\n", count ? count() : 0);
       std::exit(1);
     }
   }
@@ -93,8 +93,8 @@ void LoopUntil(const std::function<bool()>& Done, const std::function<std::size_
 
 // What the reference does with what arrives: QPlainTextEdit's own append
 // (a paragraph per chunk, so its layout never grows with the text).
-void Append(QPlainTextEdit& Memo, const QByteArray& Bytes) {
-  Memo.appendPlainText(QString::fromLatin1(Bytes));
+void Append(QPlainTextEdit& memo, const QByteArray& bytes) {
+  memo.appendPlainText(QString::fromLatin1(bytes));
 }
 
 // A receiver under test: opens on a line, reports how many bytes it holds.
@@ -104,19 +104,19 @@ struct TReceiver {
   std::function<void()> Close;
 };
 
-double CharacterLatencyUs(TReceiver& R, int Rounds) {
+double CharacterLatencyUs(TReceiver& r, int rounds) {
   TPty pty;
-  R.Open(pty.Path);
+  r.Open(pty.Path);
   std::vector<double> us;
-  for (int i = 0; i < Rounds + 20; ++i) {
-    const std::size_t before = R.Received();
+  for (int i = 0; i < rounds + 20; ++i) {
+    const std::size_t before = r.Received();
     QElapsedTimer clock;
     clock.start();
     pty.Send("x");
-    LoopUntil([&] { return R.Received() > before; });
+    LoopUntil([&] { return r.Received() > before; });
     if (i >= 20) us.push_back(clock.nsecsElapsed() / 1e3);
   }
-  R.Close();
+  r.Close();
   return Median(us);
 }
 
@@ -124,22 +124,22 @@ struct TStream {
   double MiBPerS, CpuNsPerByte;
 };
 
-TStream Stream(TReceiver& R, std::size_t Total) {
+TStream Stream(TReceiver& receiver, std::size_t total) {
   TPty pty;
-  R.Open(pty.Path);
+  receiver.Open(pty.Path);
   const double cpu0 = CpuMs();
   QElapsedTimer clock;
   clock.start();
   std::thread sender([&] {
     const std::string block(4096, 'a');
-    for (std::size_t sent = 0; sent < Total; sent += block.size()) pty.Send(block);
+    for (std::size_t sent = 0; sent < total; sent += block.size()) pty.Send(block);
   });
-  LoopUntil([&] { return R.Received() >= Total; }, [&] { return R.Received(); });
+  LoopUntil([&] { return receiver.Received() >= total; }, [&] { return receiver.Received(); });
   const double ms = clock.nsecsElapsed() / 1e6;
   sender.join();
   const double cpu = CpuMs() - cpu0;
-  R.Close();
-  return {Total / 1048576.0 / (ms / 1e3), cpu * 1e6 / Total};
+  receiver.Close();
+  return {total / 1048576.0 / (ms / 1e3), cpu * 1e6 / total};
 }
 
 }  // namespace
@@ -156,10 +156,10 @@ int main(int argc, char** argv) {
   dados.Database1.SetAliasName(db.Alias());
 
   std::unique_ptr<Tcheca_balanca> window;
-  TReceiver ours{[&](const std::string& Port) {
+  TReceiver ours{[&](const std::string& port) {
                    TScalePanelSettings panel;
                    panel.ModelIndex = 7;
-                   panel.Port = Port;
+                   panel.Port = port;
                    panel.BaudIndex = 6;
                    panel.DataBitsText = '8';
                    panel.ParityIndex = 0;
@@ -172,12 +172,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<QSerialPort> port;
   std::unique_ptr<QPlainTextEdit> memo;
   std::size_t referenceBytes = 0;
-  TReceiver reference{[&](const std::string& Port) {
+  TReceiver reference{[&](const std::string& portName) {
                         memo = std::make_unique<QPlainTextEdit>();
                         memo->setReadOnly(true);
                         memo->show();
                         referenceBytes = 0;
-                        port = std::make_unique<QSerialPort>(QString::fromStdString(Port));
+                        port = std::make_unique<QSerialPort>(QString::fromStdString(portName));
                         port->setBaudRate(9600);
                         if (!port->open(QIODevice::ReadOnly))
                           std::fprintf(stderr, "QSerialPort: %s\n", qPrintable(port->errorString()));

@@ -5,9 +5,9 @@
 
 namespace pdvconf {
 
-std::int32_t IntegerFromText(std::string_view Text) {
-  if (const auto value = WholeFromText(Text)) return *value;
-  throw EConvertError("'" + std::string(Text) + "' não é um valor inteiro válido"_cp);
+std::int32_t IntegerFromText(std::string_view text) {
+  if (const auto value = WholeFromText(text)) return *value;
+  throw EConvertError("'" + std::string(text) + "' não é um valor inteiro válido"_cp);
 }
 
 }  // namespace pdvconf

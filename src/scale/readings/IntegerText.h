@@ -18,6 +18,6 @@ class EConvertError : public std::runtime_error {
 /// Leading blanks, an optional sign, decimal digits (or hexadecimal after
 /// "$" or "0x") in the 32-bit signed range; anything else raises
 /// EConvertError "'texto' não é um valor inteiro válido" (CP1252).
-std::int32_t IntegerFromText(std::string_view Text);
+std::int32_t IntegerFromText(std::string_view text);
 
 }  // namespace pdvconf

@@ -2,16 +2,16 @@
 
 namespace pdvconf {
 
-TModelField FieldOfModel(std::string_view Template, char Letter) {
-  const std::size_t first = Template.find(Letter);
+TModelField FieldOfModel(std::string_view modelTemplate, char letter) {
+  const std::size_t first = modelTemplate.find(letter);
   if (first == std::string_view::npos) return {};
-  return {static_cast<int>(first) + 1, static_cast<int>(Template.rfind(Letter)) + 1};
+  return {static_cast<int>(first) + 1, static_cast<int>(modelTemplate.rfind(letter)) + 1};
 }
 
-TReadField ReadFieldOfModel(std::string_view Template) {
-  if (const TModelField value = FieldOfModel(Template, 'V'); value.Present())
+TReadField ReadFieldOfModel(std::string_view modelTemplate) {
+  if (const TModelField value = FieldOfModel(modelTemplate, 'V'); value.Present())
     return {'V', value.Start, value.End};
-  const TModelField weight = FieldOfModel(Template, 'P');
+  const TModelField weight = FieldOfModel(modelTemplate, 'P');
   return {'P', weight.Start, weight.End};
 }
 

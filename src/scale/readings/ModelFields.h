@@ -15,7 +15,7 @@ struct TModelField {
 };
 
 /// The field of Letter in Template.
-TModelField FieldOfModel(std::string_view Template, char Letter);
+TModelField FieldOfModel(std::string_view modelTemplate, char letter);
 
 /// The field that a reading converts: the value field ('V') when the template
 /// has one, else the weight field ('P', positions 0 when it has none either).
@@ -25,6 +25,6 @@ struct TReadField {
   int End = 0;
 };
 
-TReadField ReadFieldOfModel(std::string_view Template);
+TReadField ReadFieldOfModel(std::string_view modelTemplate);
 
 }  // namespace pdvconf

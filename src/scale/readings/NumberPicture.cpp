@@ -22,14 +22,14 @@ struct TPicture {
   int MinDecimals = 0;
 };
 
-TPicture ParsePicture(std::string_view Picture) {
+TPicture ParsePicture(std::string_view picture) {
   TPicture p;
-  const std::size_t point = Picture.find('.');
-  const std::string_view whole = Picture.substr(0, point);
+  const std::size_t point = picture.find('.');
+  const std::string_view whole = picture.substr(0, point);
   p.MinIntegerDigits = static_cast<int>(std::count(whole.begin(), whole.end(), '0'));
   p.Thousands = whole.find(',') != std::string_view::npos;
   if (point != std::string_view::npos) {
-    const std::string_view fraction = Picture.substr(point + 1);
+    const std::string_view fraction = picture.substr(point + 1);
     for (std::size_t i = 0; i < fraction.size(); ++i) {
       if (fraction[i] != '0' && fraction[i] != '#') continue;
       ++p.MaxDecimals;
@@ -43,15 +43,15 @@ TPicture ParsePicture(std::string_view Picture) {
 
 // |Value| rounded to Decimals places: its integer digits and its Decimals
 // fraction digits, without sign.
-void RoundedDigits(double Magnitude, int Decimals, std::string& Whole, std::string& Fraction) {
+void RoundedDigits(double magnitude, int decimals, std::string& whole, std::string& fraction) {
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*e", KSignificant - 1, Magnitude);
+  std::snprintf(buffer, sizeof buffer, "%.*e", KSignificant - 1, magnitude);
   std::string digits;
   for (const char* c = buffer; *c && *c != 'e'; ++c)
     if (*c >= '0' && *c <= '9') digits += *c;
   int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
   // digits = d1 d2 ... with the point after d(exponent + 1).
-  int keep = exponent + 1 + Decimals;
+  int keep = exponent + 1 + decimals;
   if (keep < 0) {
     digits.clear();
   } else if (keep < static_cast<int>(digits.size())) {
@@ -69,7 +69,7 @@ void RoundedDigits(double Magnitude, int Decimals, std::string& Whole, std::stri
       }
     }
   }
-  if (Magnitude == 0) exponent = 0;
+  if (magnitude == 0) exponent = 0;
   // Lay the digits out at their places.
   const int integerDigits = exponent + 1;
   std::string all;
@@ -78,41 +78,41 @@ void RoundedDigits(double Magnitude, int Decimals, std::string& Whole, std::stri
   else
     all = digits;
   const std::size_t wholeLength = static_cast<std::size_t>(std::max(integerDigits, 0));
-  if (all.size() < wholeLength + static_cast<std::size_t>(Decimals))
-    all.append(wholeLength + static_cast<std::size_t>(Decimals) - all.size(), '0');
-  Whole = all.substr(0, wholeLength);
-  Fraction = all.substr(wholeLength, static_cast<std::size_t>(Decimals));
-  const std::size_t firstSignificant = Whole.find_first_not_of('0');
-  Whole = firstSignificant == std::string::npos ? std::string() : Whole.substr(firstSignificant);
+  if (all.size() < wholeLength + static_cast<std::size_t>(decimals))
+    all.append(wholeLength + static_cast<std::size_t>(decimals) - all.size(), '0');
+  whole = all.substr(0, wholeLength);
+  fraction = all.substr(wholeLength, static_cast<std::size_t>(decimals));
+  const std::size_t firstSignificant = whole.find_first_not_of('0');
+  whole = firstSignificant == std::string::npos ? std::string() : whole.substr(firstSignificant);
 }
 
-std::string GroupThousands(const std::string& Whole, char Separator) {
+std::string GroupThousands(const std::string& whole, char separator) {
   std::string grouped;
-  const std::size_t n = Whole.size();
+  const std::size_t n = whole.size();
   for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) grouped += Separator;
-    grouped += Whole[i];
+    if (i > 0 && (n - i) % 3 == 0) grouped += separator;
+    grouped += whole[i];
   }
   return grouped;
 }
 
 }  // namespace
 
-std::string FormatPicture(double Value, std::string_view Picture, const TRegionalSettings& Regional) {
-  if (std::isnan(Value)) return "NAN";
-  if (std::isinf(Value)) return Value < 0 ? "-INF" : "INF";
-  const TPicture picture = ParsePicture(Picture);
+std::string FormatPicture(double value, std::string_view picture, const TRegionalSettings& regional) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
+  const TPicture parsed = ParsePicture(picture);
   std::string whole, fraction;
-  RoundedDigits(std::fabs(Value), picture.MaxDecimals, whole, fraction);
-  while (static_cast<int>(fraction.size()) > picture.MinDecimals && fraction.back() == '0')
+  RoundedDigits(std::fabs(value), parsed.MaxDecimals, whole, fraction);
+  while (static_cast<int>(fraction.size()) > parsed.MinDecimals && fraction.back() == '0')
     fraction.pop_back();
   const bool zero = whole.empty() && fraction.find_first_not_of('0') == std::string::npos;
-  if (static_cast<int>(whole.size()) < picture.MinIntegerDigits)
-    whole.insert(0, static_cast<std::size_t>(picture.MinIntegerDigits) - whole.size(), '0');
-  if (picture.Thousands) whole = GroupThousands(whole, Regional.ThousandSeparator);
-  std::string text = (Value < 0 && !zero) ? "-" : "";
+  if (static_cast<int>(whole.size()) < parsed.MinIntegerDigits)
+    whole.insert(0, static_cast<std::size_t>(parsed.MinIntegerDigits) - whole.size(), '0');
+  if (parsed.Thousands) whole = GroupThousands(whole, regional.ThousandSeparator);
+  std::string text = (value < 0 && !zero) ? "-" : "";
   text += whole;
-  if (!fraction.empty()) text += Regional.DecimalSeparator + fraction;
+  if (!fraction.empty()) text += regional.DecimalSeparator + fraction;
   return text;
 }
 

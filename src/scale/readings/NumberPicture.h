@@ -15,6 +15,6 @@ namespace pdvconf {
 /// Value under Picture with the regional separators ("##0.000", 1.5 gives
 /// "1,500" under Brazilian settings). Not a finite number gives "NAN" or
 /// "INF" with its sign.
-std::string FormatPicture(double Value, std::string_view Picture, const TRegionalSettings& Regional);
+std::string FormatPicture(double value, std::string_view picture, const TRegionalSettings& regional);
 
 }  // namespace pdvconf

@@ -7,15 +7,15 @@
 namespace pdvconf {
 
 namespace {
-int SystemErrorOf(const std::exception& Error) {
-  if (const auto* serial = dynamic_cast<const ESerialError*>(&Error)) return serial->Code;
-  if (const auto* event = dynamic_cast<const EEventSerialExt*>(&Error)) return event->WinCode;
+int SystemErrorOf(const std::exception& error) {
+  if (const auto* serial = dynamic_cast<const ESerialError*>(&error)) return serial->Code;
+  if (const auto* event = dynamic_cast<const EEventSerialExt*>(&error)) return event->WinCode;
   return 0;
 }
 }  // namespace
 
-std::string PortFailureText(const std::exception& Error) {
-  return WithSerialHint(Error.what(), SystemErrorOf(Error));
+std::string PortFailureText(const std::exception& error) {
+  return WithSerialHint(error.what(), SystemErrorOf(error));
 }
 
 }  // namespace pdvconf

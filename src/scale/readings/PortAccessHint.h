@@ -10,6 +10,6 @@ namespace pdvconf {
 
 /// The port's message with the hint that fits its error code (CP1252); other
 /// failures as they are.
-std::string PortFailureText(const std::exception& Error);
+std::string PortFailureText(const std::exception& error);
 
 }  // namespace pdvconf

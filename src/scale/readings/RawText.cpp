@@ -2,15 +2,15 @@
 
 namespace pdvconf {
 
-std::string TRawText::Append(std::string_view Bytes) {
-  FBytes += Bytes;
+std::string TRawText::Append(std::string_view bytes) {
+  FBytes += bytes;
   std::string shown;
-  shown.reserve(Bytes.size() + Bytes.size() / KLongestShownLine + 1);
+  shown.reserve(bytes.size() + bytes.size() / KLongestShownLine + 1);
   const auto breakLine = [&] {
     shown += '\n';
     FLineLength = 0;
   };
-  for (const char c : Bytes) {
+  for (const char c : bytes) {
     const auto b = static_cast<unsigned char>(c);
     if (b == '\n') {
       if (!FLastWasCr) breakLine();

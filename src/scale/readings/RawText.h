@@ -21,7 +21,7 @@ class TRawText {
   /// tab and bytes from 32 on but 127 stand as themselves, every other
   /// control byte as "#" and its code, so that nothing the line sends is
   /// invisible or able to upset the column.
-  std::string Append(std::string_view Bytes);
+  std::string Append(std::string_view bytes);
 
   /// Everything received, byte for byte.
   const std::string& Bytes() const { return FBytes; }

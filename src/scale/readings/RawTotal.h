@@ -17,9 +17,9 @@ struct TRawFields {
 /// field's whole number / 100) times 100, rounded half to even, in decimal.
 /// Computed on the whole numbers, so no binary fraction moves a half. Raises
 /// EConvertError when a field holds no whole number.
-std::int64_t RawTotal(std::string_view Message, const TRawFields& Fields);
+std::int64_t RawTotal(std::string_view message, const TRawFields& fields);
 
 /// The failure message: the conversion error, then "/" and the four positions.
-std::string TotalFailureMessage(std::string_view Error, const TRawFields& Fields);
+std::string TotalFailureMessage(std::string_view error, const TRawFields& fields);
 
 }  // namespace pdvconf

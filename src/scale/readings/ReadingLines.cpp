@@ -17,9 +17,9 @@ namespace {
 // places (or fewer) divide by 1; from ten places on it is beyond the 32-bit
 // range, which the line shows as "Erro". Computed, not built as "1" and
 // Places zeros: a parameter of a billion places must not cost a gigabyte.
-std::optional<std::int32_t> DecimalDivisor(std::int32_t Places) {
+std::optional<std::int32_t> DecimalDivisor(std::int32_t places) {
   std::int32_t divisor = 1;
-  for (std::int32_t i = 0; i < Places; ++i) {
+  for (std::int32_t i = 0; i < places; ++i) {
     if (i == 9) return std::nullopt;
     divisor *= 10;
   }
@@ -28,29 +28,29 @@ std::optional<std::int32_t> DecimalDivisor(std::int32_t Places) {
 
 }  // namespace
 
-std::string ReplyLine(std::string_view Resposta) {
-  std::string visible = TextoVisivel(Resposta);
+std::string ReplyLine(std::string_view resposta) {
+  std::string visible = TextoVisivel(resposta);
   if (visible.empty()) visible = "{vazio}";
   return visible;
 }
 
-std::string WeightLine(double Peso, std::int32_t DecimaisPeso, const TRegionalSettings& Regional) {
-  const double weight = Peso > 0 ? Peso : 0;
-  const std::string picture = "##0." + PadRightTo("0", static_cast<std::uint8_t>(DecimaisPeso), "0");
-  return FormatPicture(weight, picture, Regional);
+std::string WeightLine(double peso, std::int32_t decimaisPeso, const TRegionalSettings& regional) {
+  const double weight = peso > 0 ? peso : 0;
+  const std::string picture = "##0." + PadRightTo("0", static_cast<std::uint8_t>(decimaisPeso), "0");
+  return FormatPicture(weight, picture, regional);
 }
 
-std::string FieldLine(std::string_view Visible, const TReadField& Field, std::int32_t DecimaisPeso,
-                      std::int32_t DecimaisValor, const TRegionalSettings& Regional) {
-  const std::string field =
-      Copy(Visible, Field.Start, static_cast<long long>(Field.End) - Field.Start + 1);
-  const bool value = Field.CampoLido == 'V';
-  const std::int32_t places = value ? DecimaisValor : DecimaisPeso;
+std::string FieldLine(std::string_view visible, const TReadField& field, std::int32_t decimaisPeso,
+                      std::int32_t decimaisValor, const TRegionalSettings& regional) {
+  const std::string fieldText =
+      Copy(visible, field.Start, static_cast<long long>(field.End) - field.Start + 1);
+  const bool value = field.CampoLido == 'V';
+  const std::int32_t places = value ? decimaisValor : decimaisPeso;
   const std::optional<std::int32_t> divisor = DecimalDivisor(places);
-  const std::optional<std::int32_t> digits = WholeFromText(DigitsOnly(value ? field : Trim(field)));
+  const std::optional<std::int32_t> digits = WholeFromText(DigitsOnly(value ? fieldText : Trim(fieldText)));
   if (!digits || !divisor) return "Erro";
   const double number = value ? static_cast<double>(ArredondaInteiro(*digits)) : *digits;
-  return FormatPicture(number / *divisor, "#,##0." + RepeatText("0", places), Regional);
+  return FormatPicture(number / *divisor, "#,##0." + RepeatText("0", places), regional);
 }
 
 }  // namespace pdvconf

@@ -13,11 +13,11 @@
 namespace pdvconf {
 
 /// The reply in visible form (TextoVisivel); "{vazio}" when nothing came.
-std::string ReplyLine(std::string_view Resposta);
+std::string ReplyLine(std::string_view resposta);
 
 /// The weight with DecimaisPeso decimal places (the count taken as a byte);
 /// a reading without weight (0 or a code) shows as 0.
-std::string WeightLine(double Peso, std::int32_t DecimaisPeso, const TRegionalSettings& Regional);
+std::string WeightLine(double peso, std::int32_t decimaisPeso, const TRegionalSettings& regional);
 
 /// The number that Field cuts out of Visible, the reply in visible form: the
 /// digits of the field as a whole number, divided by 10 to the power of the
@@ -25,7 +25,7 @@ std::string WeightLine(double Peso, std::int32_t DecimaisPeso, const TRegionalSe
 /// weight field), a value field rounded by ArredondaInteiro first. "Erro"
 /// when the field holds no digits, its number or the divisor lies beyond the
 /// 32-bit range.
-std::string FieldLine(std::string_view Visible, const TReadField& Field, std::int32_t DecimaisPeso,
-                      std::int32_t DecimaisValor, const TRegionalSettings& Regional);
+std::string FieldLine(std::string_view visible, const TReadField& field, std::int32_t decimaisPeso,
+                      std::int32_t decimaisValor, const TRegionalSettings& regional);
 
 }  // namespace pdvconf

@@ -15,25 +15,24 @@
 
 namespace pdvconf {
 
-
 namespace {
 
-std::string SystemFailure(const char* Operation) {
-  return std::string(Operation) + ": " + SystemErrorText(errno);
+std::string SystemFailure(const char* operation) {
+  return std::string(operation) + ": " + SystemErrorText(errno);
 }
 
 /// Value as Digits digits, zero-padded, without sign (the scales send magnitudes).
-std::string DigitsOf(double Value, int Digits) {
-  long long n = std::llround(std::fabs(Value));
+std::string DigitsOf(double value, int digits) {
+  long long n = std::llround(std::fabs(value));
   std::string text = std::to_string(n);
-  if (static_cast<int>(text.size()) < Digits)
-    text.insert(0, static_cast<std::size_t>(Digits) - text.size(), '0');
-  return text.substr(text.size() - static_cast<std::size_t>(Digits));
+  if (static_cast<int>(text.size()) < digits)
+    text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
+  return text.substr(text.size() - static_cast<std::size_t>(digits));
 }
 
 /// Value with three decimals and a comma, as Urano, LucasTec and Magna print it.
-std::string Decimal3(double Value) {
-  const long long grams = std::llround(std::fabs(Value) * 1000);
+std::string Decimal3(double value) {
+  const long long grams = std::llround(std::fabs(value) * 1000);
   char text[32];
   std::snprintf(text, sizeof text, "%lld,%03lld", grams / 1000, grams % 1000);
   return text;
@@ -41,44 +40,44 @@ std::string Decimal3(double Value) {
 
 /// Weight in units of 1/Scale kg as Digits digits, or with a decimal comma when
 /// it does not fit: the drivers read both forms.
-std::string Field(double Weight, double Scale, int Digits) {
-  if (std::llround(Weight * Scale) < std::pow(10.0, Digits)) return DigitsOf(Weight * Scale, Digits);
-  return Decimal3(Weight);
+std::string Field(double weight, double scale, int digits) {
+  if (std::llround(weight * scale) < std::pow(10.0, digits)) return DigitsOf(weight * scale, digits);
+  return Decimal3(weight);
 }
 
-std::string Letters(TSimulatedState State, int Count) {
-  const char letter = State == ssUnstable ? 'I' : State == ssNegative ? 'N' : 'S';
-  return std::string(static_cast<std::size_t>(Count), letter);
+std::string Letters(TSimulatedState state, int count) {
+  const char letter = state == ssUnstable ? 'I' : state == ssNegative ? 'N' : 'S';
+  return std::string(static_cast<std::size_t>(count), letter);
 }
 
-std::string Frame(char Start, const std::string& Body, char End) {
-  return std::string(1, Start) + Body + std::string(1, End);
+std::string Frame(char start, const std::string& body, char end) {
+  return std::string(1, start) + body + std::string(1, end);
 }
 
-std::string LucasTecLine(double Weight, bool Negative) {
+std::string LucasTecLine(double weight, bool negative) {
   // The weight on the B label; T above B is how the scale reports a negative weight.
-  const std::string t = Negative ? "0,700" : "0,000";
-  const std::string b = Negative ? "0,600" : Decimal3(Weight);
+  const std::string t = negative ? "0,700" : "0,000";
+  const std::string b = negative ? "0,600" : Decimal3(weight);
   return Frame(KSTX, "PESO 0,000 kg L " + t + " kg T " + b + " kg B ", KCR);
 }
 
 }  // namespace
 
-std::string TScaleSimulator::Reply(TBalancaModelo Model, double Weight, TSimulatedState State) {
-  if (State == ssSilent) return {};
-  const bool stable = State == ssStable;
-  switch (Model) {
+std::string TScaleSimulator::Reply(TBalancaModelo model, double weight, TSimulatedState state) {
+  if (state == ssSilent) return {};
+  const bool stable = state == ssStable;
+  switch (model) {
     case balFilizola:
     case balToledo:
-      return Frame(KSTX, stable ? Field(Weight, 1000, 5) : Letters(State, 5), KETX);
+      return Frame(KSTX, stable ? Field(weight, 1000, 5) : Letters(state, 5), KETX);
     case balDigitron:
-      return Frame(KSTX, stable ? Field(Weight, 100, 6) : Letters(State, 6), KCR);
+      return Frame(KSTX, stable ? Field(weight, 100, 6) : Letters(state, 6), KCR);
     case balToledo2180: {
       // Five lines of six digits in tenths; an unstable scale still moves on the last one.
       std::string lines;
       for (int k = 1; k <= 5; ++k) {
-        if (State == ssStable || State == ssUnstable) {
-          const double tenths = Weight * 10 + (State == ssUnstable && k == 5 ? 1 : 0);
+        if (state == ssStable || state == ssUnstable) {
+          const double tenths = weight * 10 + (state == ssUnstable && k == 5 ? 1 : 0);
           lines += 'P';
           lines += KAcento;
           lines += DigitsOf(tenths, 6);
@@ -90,35 +89,35 @@ std::string TScaleSimulator::Reply(TBalancaModelo Model, double Weight, TSimulat
       return lines;
     }
     case balUrano:
-      if (State == ssUnstable) return "  PESO L: " + Decimal3(Weight) + " kg";
-      if (State == ssNegative) return "PESO L:-" + Decimal3(Weight) + " kg";
-      if (State == ssOverweight) return "PESO L: SSSSS kg";
-      return "PESO L: " + Decimal3(Weight) + " kg";
+      if (state == ssUnstable) return "  PESO L: " + Decimal3(weight) + " kg";
+      if (state == ssNegative) return "PESO L:-" + Decimal3(weight) + " kg";
+      if (state == ssOverweight) return "PESO L: SSSSS kg";
+      return "PESO L: " + Decimal3(weight) + " kg";
     case balLucasTec: {
       std::string lines;
       for (int k = 1; k <= 4; ++k) {
-        if (State == ssOverweight)
+        if (state == ssOverweight)
           lines += Frame(KSTX, "PESO SSSSS kg", KCR);
         else
-          lines += LucasTecLine(State == ssUnstable && k == 4 ? Weight + 0.01 : Weight, State == ssNegative);
+          lines += LucasTecLine(state == ssUnstable && k == 4 ? weight + 0.01 : weight, state == ssNegative);
       }
       return lines;
     }
     case balMagna:
-      return "PESO: " + (stable ? Decimal3(Weight) : Letters(State, 5)) + " kg\n";
+      return "PESO: " + (stable ? Decimal3(weight) : Letters(state, 5)) + " kg\n";
     default:
       return {};
   }
 }
 
-TScaleSimulator::TResponder TScaleSimulator::ForProtocol(TBalancaModelo Model, double Weight,
-                                                         TSimulatedState State) {
-  const char request = Model == balMagna ? 'P' : KENQ;
-  const std::string reply = Reply(Model, Weight, State);
-  return [request, reply](char Received) { return Received == request ? reply : std::string(); };
+TScaleSimulator::TResponder TScaleSimulator::ForProtocol(TBalancaModelo model, double weight,
+                                                         TSimulatedState state) {
+  const char request = model == balMagna ? 'P' : KENQ;
+  const std::string reply = Reply(model, weight, state);
+  return [request, reply](char received) { return received == request ? reply : std::string(); };
 }
 
-TScaleSimulator::TScaleSimulator(TResponder Responder) : FResponder(std::move(Responder)) {
+TScaleSimulator::TScaleSimulator(TResponder responder) : FResponder(std::move(responder)) {
   TPseudoTerminal line;
   if (const int error = OpenPseudoTerminal(line); error != 0)
     throw std::runtime_error("openpty: " + SystemErrorText(error));
@@ -142,18 +141,18 @@ TScaleSimulator::~TScaleSimulator() {
   ClosePseudoTerminal(line);
 }
 
-void TScaleSimulator::WriteToLine(const std::string& Bytes) {
+void TScaleSimulator::WriteToLine(const std::string& bytes) {
   std::size_t done = 0;
-  while (done < Bytes.size()) {
-    const auto n = ::write(FMaster, Bytes.data() + done, Bytes.size() - done);
+  while (done < bytes.size()) {
+    const auto n = ::write(FMaster, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;  // the line is gone: nobody to answer
     done += static_cast<std::size_t>(n);
   }
 }
 
-void TScaleSimulator::Transmit(const std::string& Bytes) {
-  WriteToLine(Bytes);
+void TScaleSimulator::Transmit(const std::string& bytes) {
+  WriteToLine(bytes);
 }
 
 std::string TScaleSimulator::Received() const {

@@ -21,11 +21,11 @@ enum TSimulatedState : std::uint8_t { ssStable, ssUnstable, ssNegative, ssOverwe
 class TScaleSimulator {
  public:
   /// The bytes answered to one received byte; empty for silence.
-  using TResponder = std::function<std::string(char Received)>;
+  using TResponder = std::function<std::string(char received)>;
 
   /// Opens the pseudo-terminal and starts answering; raises when the system
   /// has no pseudo-terminal to give.
-  explicit TScaleSimulator(TResponder Responder);
+  explicit TScaleSimulator(TResponder responder);
   /// Stops answering and closes the line.
   ~TScaleSimulator();
   TScaleSimulator(const TScaleSimulator&) = delete;
@@ -34,20 +34,20 @@ class TScaleSimulator {
   /// The serial end, such as /dev/pts/3.
   const std::string& SerialPort() const { return FSerialPort; }
   /// Sends bytes unasked, as a continuously transmitting scale does.
-  void Transmit(const std::string& Bytes);
+  void Transmit(const std::string& bytes);
   /// Bytes received so far.
   std::string Received() const;
 
   /// A responder that answers each request of Model's protocol (ENQ, or "P"
   /// for Magna) with Weight kilograms in the given state. Where a protocol has
   /// no way to say a state, the scale answers without a usable weight.
-  static TResponder ForProtocol(TBalancaModelo Model, double Weight, TSimulatedState State);
+  static TResponder ForProtocol(TBalancaModelo model, double weight, TSimulatedState state);
   /// The reply of Model's protocol to one request.
-  static std::string Reply(TBalancaModelo Model, double Weight, TSimulatedState State);
+  static std::string Reply(TBalancaModelo model, double weight, TSimulatedState state);
 
  private:
   void Serve();
-  void WriteToLine(const std::string& Bytes);
+  void WriteToLine(const std::string& bytes);
 
   TResponder FResponder;
   int FMaster = -1;

@@ -19,23 +19,23 @@ namespace pdvconf {
 
 namespace {
 
-std::string FormatCommunicationError(int Code, const std::string& Description) {
-  return "Communication error " + std::to_string(Code) + ": " + Description;
+std::string FormatCommunicationError(int code, const std::string& description) {
+  return "Communication error " + std::to_string(code) + ": " + description;
 }
 
 // A decimal number with an optional sign, or Default when Text is anything else.
-int32_t StrToIntDef(const std::string& Text, int32_t Default) {
-  if (Text.empty()) return Default;
-  std::size_t i = (Text[0] == '-' || Text[0] == '+') ? 1 : 0;
-  if (i == Text.size() || Text.size() - i > 9) return Default;
-  for (std::size_t k = i; k < Text.size(); ++k)
-    if (!std::isdigit(static_cast<unsigned char>(Text[k]))) return Default;
-  return static_cast<int32_t>(std::stol(Text));
+int32_t StrToIntDef(const std::string& text, int32_t fallback) {
+  if (text.empty()) return fallback;
+  std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (i == text.size() || text.size() - i > 9) return fallback;
+  for (std::size_t k = i; k < text.size(); ++k)
+    if (!std::isdigit(static_cast<unsigned char>(text[k]))) return fallback;
+  return static_cast<int32_t>(std::stol(text));
 }
 
 // Modem-line calls that a pseudo-terminal or a bare USB adapter cannot do.
-bool NoModemLines(int Errno) {
-  return Errno == ENOTTY || Errno == EINVAL;
+bool NoModemLines(int errorNumber) {
+  return errorNumber == ENOTTY || errorNumber == EINVAL;
 }
 
 // Where the kernel offers no wake-up for "output queue empty", waits for it
@@ -45,7 +45,7 @@ constexpr int KDrainCheckMs = 5;
 // Restores a flag on every way out of a scope.
 class TFlagRestorer {
  public:
-  TFlagRestorer(bool& Flag, bool Value) : FFlag(Flag), FSaved(Flag) { FFlag = Value; }
+  TFlagRestorer(bool& flag, bool value) : FFlag(flag), FSaved(flag) { FFlag = value; }
   ~TFlagRestorer() { FFlag = FSaved; }
   TFlagRestorer(const TFlagRestorer&) = delete;
   TFlagRestorer& operator=(const TFlagRestorer&) = delete;
@@ -57,15 +57,15 @@ class TFlagRestorer {
 
 }  // namespace
 
-ESerialError::ESerialError(int ACode, const std::string& ADescription)
-    : std::runtime_error(FormatCommunicationError(ACode, ADescription)),
-      Code(ACode),
-      Description(ADescription) {}
+ESerialError::ESerialError(int aCode, const std::string& aDescription)
+    : std::runtime_error(FormatCommunicationError(aCode, aDescription)),
+      Code(aCode),
+      Description(aDescription) {}
 
 TBlockingSerial::TBlockingSerial() : TBlockingSerial(DefaultSerialSystem()) {}
 
-TBlockingSerial::TBlockingSerial(std::shared_ptr<ISerialSystem> System)
-    : FSystem(std::move(System)),
+TBlockingSerial::TBlockingSerial(std::shared_ptr<ISerialSystem> system)
+    : FSystem(std::move(system)),
       FLineSettings(std::make_unique<TSerialLineSettings>()),
       FLineCounters(std::make_unique<TSerialLineCounters>()) {
   SetError(0);
@@ -82,8 +82,8 @@ TBlockingSerial::~TBlockingSerial() {
 
 // ---- Errors -----------------------------------------------------------------
 
-std::string TBlockingSerial::GetErrorDesc(int32_t Code) {
-  switch (Code) {
+std::string TBlockingSerial::GetErrorDesc(int32_t code) {
+  switch (code) {
     case 0:
       return "OK";
     case KErrPortNotOwned:
@@ -113,21 +113,21 @@ std::string TBlockingSerial::GetErrorDesc(int32_t Code) {
     case KErrTxFull:
       return "Tranceive Queue is full";
     default:
-      return SystemErrorText(Code);
+      return SystemErrorText(code);
   }
 }
 
-void TBlockingSerial::SetError(int32_t Code) {
-  FLastError = Code;
-  FLastErrorText = GetErrorDesc(Code);
+void TBlockingSerial::SetError(int32_t code) {
+  FLastError = code;
+  FLastErrorText = GetErrorDesc(code);
 }
 
-void TBlockingSerial::SetSystemError(int Errno) {
-  SetError(Errno);
+void TBlockingSerial::SetSystemError(int errorNumber) {
+  SetError(errorNumber);
 }
 
-int32_t TBlockingSerial::CheckSystemResult(int32_t Result) {
-  SetError(Result == -1 ? (errno != 0 ? errno : EIO) : 0);
+int32_t TBlockingSerial::CheckSystemResult(int32_t result) {
+  SetError(result == -1 ? (errno != 0 ? errno : EIO) : 0);
   return FLastError;
 }
 
@@ -135,18 +135,18 @@ void TBlockingSerial::CheckRaise() {
   if (FRaiseExcept && FLastError != 0) throw ESerialError(FLastError, GetErrorDesc(FLastError));
 }
 
-void TBlockingSerial::Fail(int32_t Code) {
-  SetError(Code);
+void TBlockingSerial::Fail(int32_t code) {
+  SetError(code);
   CheckRaise();
 }
 
-void TBlockingSerial::DecodeCommError(uint16_t Flags) {
+void TBlockingSerial::DecodeCommError(uint16_t flags) {
   // Tested in this order; each match overwrites the code, so the last one wins.
-  if (Flags & KCeFrame) FLastError = KErrFrame;
-  if (Flags & KCeOverrun) FLastError = KErrOverrun;
-  if (Flags & KCeRxOver) FLastError = KErrRxOver;
-  if (Flags & KCeRxParity) FLastError = KErrRxParity;
-  if (Flags & KCeTxFull) FLastError = KErrTxFull;
+  if (flags & KCeFrame) FLastError = KErrFrame;
+  if (flags & KCeOverrun) FLastError = KErrOverrun;
+  if (flags & KCeRxOver) FLastError = KErrRxOver;
+  if (flags & KCeRxParity) FLastError = KErrRxParity;
+  if (flags & KCeTxFull) FLastError = KErrTxFull;
 }
 
 void TBlockingSerial::QueryLineErrors() {
@@ -168,14 +168,14 @@ bool TBlockingSerial::IsTransmitterEmpty(uint16_t /*APortAddress*/) {
   return true;
 }
 
-void TBlockingSerial::SetReceiveBufferSize(int32_t Size) {
+void TBlockingSerial::SetReceiveBufferSize(int32_t size) {
   // Linux sizes its queues itself and has no XON/XOFF limits to set: the line
   // settings are only read and written back.
   if (Open()) {
     FetchLineSettings();
     ApplyLineSettings();
   }
-  FRecvBufferSize = Size;
+  FRecvBufferSize = size;
 }
 
 uint32_t TBlockingSerial::ReadModemStatus() {
@@ -204,30 +204,30 @@ bool TBlockingSerial::GetRing() {
   return (ReadModemStatus() & KMsRing) != 0;
 }
 
-void TBlockingSerial::SetDTR(bool Value) {
+void TBlockingSerial::SetDTR(bool value) {
   if (!Open()) return;
-  const int err = FSystem->SetModemLine(FFd, mlDTR, Value);
+  const int err = FSystem->SetModemLine(FFd, mlDTR, value);
   if (err != 0 && !NoModemLines(err)) SetSystemError(err);
 }
 
-void TBlockingSerial::SetRTS(bool Value) {
+void TBlockingSerial::SetRTS(bool value) {
   if (!Open()) return;
-  const int err = FSystem->SetModemLine(FFd, mlRTS, Value);
+  const int err = FSystem->SetModemLine(FFd, mlRTS, value);
   if (err != 0 && !NoModemLines(err)) SetSystemError(err);
 }
 
-void TBlockingSerial::ReportStatus(TSerialStatusReason Reason, const std::string& Value) {
-  if (FOnStatus) FOnStatus(this, Reason, Value);
+void TBlockingSerial::ReportStatus(TSerialStatusReason reason, const std::string& value) {
+  if (FOnStatus) FOnStatus(this, reason, value);
 }
 
-void TBlockingSerial::ParsePortName(const std::string& Name) {
+void TBlockingSerial::ParsePortName(const std::string& name) {
   FPortNumber = -1;
-  std::string name = Name;
+  std::string portName = name;
   // "\\.\COMn" is the long form of "COMn".
-  if (name.rfind("\\\\.\\", 0) == 0) name = name.substr(4);
-  const std::string upper = UpperAscii(name);
-  if (upper.rfind("COM", 0) == 0) FPortNumber = StrToIntDef(name.substr(3), 0) - 1;
-  if (upper.rfind("/DEV/TTYS", 0) == 0) FPortNumber = StrToIntDef(name.substr(9), -2);
+  if (portName.rfind("\\\\.\\", 0) == 0) portName = portName.substr(4);
+  const std::string upper = UpperAscii(portName);
+  if (upper.rfind("COM", 0) == 0) FPortNumber = StrToIntDef(portName.substr(3), 0) - 1;
+  if (upper.rfind("/DEV/TTYS", 0) == 0) FPortNumber = StrToIntDef(portName.substr(9), -2);
 }
 
 bool TBlockingSerial::ControlLinesReady() {
@@ -248,22 +248,22 @@ bool TBlockingSerial::NotReady() {
   return false;
 }
 
-void TBlockingSerial::ThrottleTransfer(int32_t Length, int32_t MaxBandwidth, uint32_t& NextTime) {
-  if (MaxBandwidth <= 0) return;
+void TBlockingSerial::ThrottleTransfer(int32_t length, int32_t maxBandwidth, uint32_t& nextTime) {
+  if (maxBandwidth <= 0) return;
   const uint32_t now = GetTick();
-  if (now < NextTime) {
-    const uint32_t wait = NextTime - now;
+  if (now < nextTime) {
+    const uint32_t wait = nextTime - now;
     if (wait > 0) {
       ReportStatus(srWait, std::to_string(wait));
       std::this_thread::sleep_for(std::chrono::milliseconds(wait));
     }
   }
-  NextTime = static_cast<uint32_t>(static_cast<double>(Length) / MaxBandwidth * 1000.0) + GetTick();
+  nextTime = static_cast<uint32_t>(static_cast<double>(length) / maxBandwidth * 1000.0) + GetTick();
 }
 
-void TBlockingSerial::SetMaxBandwidth(int32_t Value) {
-  FMaxSendBandwidth = Value;
-  FMaxRecvBandwidth = Value;
+void TBlockingSerial::SetMaxBandwidth(int32_t value) {
+  FMaxSendBandwidth = value;
+  FMaxRecvBandwidth = value;
 }
 
 std::string TBlockingSerial::GetVersion() {
@@ -272,14 +272,14 @@ std::string TBlockingSerial::GetVersion() {
 
 // ---- Opening and closing --------------------------------------------------------
 
-void TBlockingSerial::Connect(const std::string& PortName) {
+void TBlockingSerial::Connect(const std::string& portName) {
   if (FInstanceActive) {
     Fail(KErrAlreadyOwned);
     return;
   }
   FLineBuffer.clear();
-  FDeviceName = PortName;
-  ParsePortName(PortName);
+  FDeviceName = portName;
+  ParsePortName(portName);
   errno = 0;
   if (FPortNumber != -1) FDeviceName = "/dev/ttyS" + std::to_string(FPortNumber);
   int fd = -1;
@@ -360,14 +360,14 @@ void TBlockingSerial::ApplyLineSettings() {
   CheckRaise();
 }
 
-void TBlockingSerial::Configure(int32_t Baud, int32_t DataBits, char Parity, int32_t StopBits, bool SoftFlow,
-                                bool HardFlow) {
+void TBlockingSerial::Configure(int32_t baud, int32_t dataBits, char parity, int32_t stopBits, bool softFlow,
+                                bool hardFlow) {
   *FLineSettings = TSerialLineSettings{};
   FetchLineSettings();
   TSerialLineSettings& s = *FLineSettings;
-  s.BaudRate = Baud > 0 ? static_cast<uint32_t>(Baud) : 0;
-  s.DataBits = static_cast<uint8_t>(std::clamp(DataBits, 0, 255));
-  switch (UpperAscii(Parity)) {
+  s.BaudRate = baud > 0 ? static_cast<uint32_t>(baud) : 0;
+  s.DataBits = static_cast<uint8_t>(std::clamp(dataBits, 0, 255));
+  switch (UpperAscii(parity)) {
     case 'N':
       s.Parity = 0;
       break;
@@ -386,28 +386,28 @@ void TBlockingSerial::Configure(int32_t Baud, int32_t DataBits, char Parity, int
     default:
       break;  // keeps what the port reported
   }
-  s.StopBits = static_cast<uint8_t>(std::clamp(StopBits, 0, 255));
+  s.StopBits = static_cast<uint8_t>(std::clamp(stopBits, 0, 255));
   s.XonChar = 0x11;
   s.XoffChar = 0x13;
-  s.XonXoffOut = SoftFlow;
-  s.XonXoffIn = SoftFlow;
-  s.HardwareFlow = HardFlow;
+  s.XonXoffOut = softFlow;
+  s.XonXoffIn = softFlow;
+  s.HardwareFlow = hardFlow;
   s.ParityCheck = s.Parity != 0;
   ApplyLineSettings();
 }
 
 // ---- Waiting ---------------------------------------------------------------------
 
-bool TBlockingSerial::SpendOverallTimeout(uint32_t Start, int32_t& Timeout) {
+bool TBlockingSerial::SpendOverallTimeout(uint32_t start, int32_t& timeout) {
   if (FInterPacketTimeout) return true;
-  Timeout -= static_cast<int32_t>(TickDelta(Start, GetTick()));
-  if (Timeout > 0) return true;
+  timeout -= static_cast<int32_t>(TickDelta(start, GetTick()));
+  if (timeout > 0) return true;
   SetError(KErrTimeout);
   return false;
 }
 
-bool TBlockingSerial::WaitReadable(int TimeoutMs) {
-  const TDeadline deadline = TDeadline::After(TimeoutMs);
+bool TBlockingSerial::WaitReadable(int timeoutMs) {
+  const TDeadline deadline = TDeadline::After(timeoutMs);
   for (;;) {
     TPollEntry entry{FFd, KPollRead, 0};
     int ready = 0;
@@ -431,18 +431,18 @@ bool TBlockingSerial::WaitReadable(int TimeoutMs) {
   }
 }
 
-bool TBlockingSerial::WaitCommEvents(uint32_t Mask, int32_t Timeout) {
+bool TBlockingSerial::WaitCommEvents(uint32_t mask, int32_t timeout) {
   SetError(0);
   if (!Open()) {
     SetSystemError(EBADF);
     return false;
   }
-  if (Mask == KEvRxChar && InputCount() > 0) return true;
-  const TDeadline deadline = TDeadline::After(Timeout);
-  if (Mask & KEvRxChar) {
+  if (mask == KEvRxChar && InputCount() > 0) return true;
+  const TDeadline deadline = TDeadline::After(timeout);
+  if (mask & KEvRxChar) {
     if (!WaitReadable(deadline.Remaining())) return false;
   }
-  if (Mask & KEvTxEmpty) {
+  if (mask & KEvTxEmpty) {
     for (;;) {
       int count = 0;
       const int err = FSystem->OutputCount(FFd, count);
@@ -458,25 +458,25 @@ bool TBlockingSerial::WaitCommEvents(uint32_t Mask, int32_t Timeout) {
   return true;
 }
 
-bool TBlockingSerial::CanRead(int32_t Timeout) {
+bool TBlockingSerial::CanRead(int32_t timeout) {
   bool result = InputCount() > 0;
   if (!result) {
-    result = WaitCommEvents(KEvRxChar, Timeout);
+    result = WaitCommEvents(KEvRxChar, timeout);
     if (!result && FLastError == 0) result = InputCount() > 0;
   }
   if (result) ReportStatus(srCanRead, "");
   return result;
 }
 
-bool TBlockingSerial::CanWrite(int32_t Timeout) {
+bool TBlockingSerial::CanWrite(int32_t timeout) {
   bool result = OutputCount() == 0;
-  if (!result) result = WaitCommEvents(KEvTxEmpty, Timeout);
+  if (!result) result = WaitCommEvents(KEvTxEmpty, timeout);
   if (result) ReportStatus(srCanWrite, "");
   return result;
 }
 
-bool TBlockingSerial::CanReadBuffered(int32_t Timeout) {
-  return !FLineBuffer.empty() || CanRead(Timeout);
+bool TBlockingSerial::CanReadBuffered(int32_t timeout) {
+  return !FLineBuffer.empty() || CanRead(timeout);
 }
 
 // ---- Queues ----------------------------------------------------------------------------
@@ -531,32 +531,32 @@ void TBlockingSerial::Purge() {
   CheckRaise();
 }
 
-void TBlockingSerial::SendBreak(int32_t Duration) {
+void TBlockingSerial::SendBreak(int32_t duration) {
   if (Open()) FSystem->SetBreak(FFd, true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(Duration, 0)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::max(duration, 0)));
   SetError(0);
   SetSystemError(Open() ? FSystem->SetBreak(FFd, false) : EBADF);
 }
 
 // ---- Writing ---------------------------------------------------------------------------
 
-int32_t TBlockingSerial::WriteBuffer(const void* Data, int32_t Length) {
+int32_t TBlockingSerial::WriteBuffer(const void* data, int32_t length) {
   if (NotReady()) return 0;
-  ThrottleTransfer(Length, FMaxSendBandwidth, FNextSend);
+  ThrottleTransfer(length, FMaxSendBandwidth, FNextSend);
   if (FRTSToggle) {
     FlushOutput();
     SetRTS(true);
   }
   SetError(0);
-  const auto* bytes = static_cast<const char*>(Data);
-  const std::size_t length = Length > 0 ? static_cast<std::size_t>(Length) : 0;
+  const auto* bytes = static_cast<const char*>(data);
+  const std::size_t byteCount = length > 0 ? static_cast<std::size_t>(length) : 0;
   std::size_t total = 0;
   int err = 0;
   bool timedOut = false;
   const TDeadline deadline = TDeadline::After(FDeadlockTimeout);
-  while (total < length) {
+  while (total < byteCount) {
     std::size_t done = 0;
-    err = FSystem->Write(FFd, bytes + total, length - total, done);
+    err = FSystem->Write(FFd, bytes + total, byteCount - total, done);
     total += done;
     if (err == 0 && done > 0) continue;
     if (err != 0 && err != EAGAIN) break;
@@ -600,70 +600,70 @@ int32_t TBlockingSerial::WriteBuffer(const void* Data, int32_t Length) {
   return static_cast<int32_t>(total);
 }
 
-void TBlockingSerial::WriteByte(uint8_t Value) {
-  WriteBuffer(&Value, 1);
+void TBlockingSerial::WriteByte(uint8_t value) {
+  WriteBuffer(&value, 1);
 }
 
-void TBlockingSerial::WriteText(const std::string& Text) {
-  WriteBuffer(Text.data(), static_cast<int32_t>(Text.size()));
+void TBlockingSerial::WriteText(const std::string& text) {
+  WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
 }
 
-void TBlockingSerial::WriteInteger(int32_t Value) {
-  const auto v = static_cast<uint32_t>(Value);
+void TBlockingSerial::WriteInteger(int32_t value) {
+  const auto v = static_cast<uint32_t>(value);
   const unsigned char bytes[4] = {
       static_cast<unsigned char>(v & 0xFF), static_cast<unsigned char>((v >> 8) & 0xFF),
       static_cast<unsigned char>((v >> 16) & 0xFF), static_cast<unsigned char>((v >> 24) & 0xFF)};
   WriteBuffer(bytes, 4);
 }
 
-void TBlockingSerial::WriteBlock(const std::string& Text) {
-  WriteInteger(static_cast<int32_t>(Text.size()));
-  WriteText(Text);
+void TBlockingSerial::WriteBlock(const std::string& text) {
+  WriteInteger(static_cast<int32_t>(text.size()));
+  WriteText(text);
 }
 
-void TBlockingSerial::WriteStreamRaw(std::istream& Stream) {
+void TBlockingSerial::WriteStreamRaw(std::istream& stream) {
   char chunk[8192];
   for (;;) {
-    Stream.read(chunk, sizeof chunk);
-    const std::streamsize got = Stream.gcount();
+    stream.read(chunk, sizeof chunk);
+    const std::streamsize got = stream.gcount();
     if (got <= 0) break;
     WriteText(std::string(chunk, static_cast<std::size_t>(got)));
   }
 }
 
 namespace {
-int32_t RemainingInStream(std::istream& Stream) {
-  const auto position = Stream.tellg();
-  Stream.seekg(0, std::ios::end);
-  const auto size = Stream.tellg();
-  Stream.seekg(position);
+int32_t RemainingInStream(std::istream& stream) {
+  const auto position = stream.tellg();
+  stream.seekg(0, std::ios::end);
+  const auto size = stream.tellg();
+  stream.seekg(position);
   return static_cast<int32_t>(size - position);
 }
 }  // namespace
 
-void TBlockingSerial::WriteStreamSized(std::istream& Stream) {
-  WriteInteger(RemainingInStream(Stream));
-  WriteStreamRaw(Stream);
+void TBlockingSerial::WriteStreamSized(std::istream& stream) {
+  WriteInteger(RemainingInStream(stream));
+  WriteStreamRaw(stream);
 }
 
-void TBlockingSerial::WriteStreamNetOrder(std::istream& Stream) {
-  WriteInteger(static_cast<int32_t>(SwapBytes(static_cast<uint32_t>(RemainingInStream(Stream)))));
-  WriteStreamRaw(Stream);
+void TBlockingSerial::WriteStreamNetOrder(std::istream& stream) {
+  WriteInteger(static_cast<int32_t>(SwapBytes(static_cast<uint32_t>(RemainingInStream(stream)))));
+  WriteStreamRaw(stream);
 }
 
 // ---- Reading ---------------------------------------------------------------------------
 
-int32_t TBlockingSerial::ReadBuffer(void* Buffer, int32_t Length) {
+int32_t TBlockingSerial::ReadBuffer(void* buffer, int32_t length) {
   if (NotReady()) return 0;
-  ThrottleTransfer(Length, FMaxRecvBandwidth, FNextRecv);
+  ThrottleTransfer(length, FMaxRecvBandwidth, FNextRecv);
   SetError(0);
-  auto* bytes = static_cast<char*>(Buffer);
-  const std::size_t length = Length > 0 ? static_cast<std::size_t>(Length) : 0;
+  auto* bytes = static_cast<char*>(buffer);
+  const std::size_t byteCount = length > 0 ? static_cast<std::size_t>(length) : 0;
   std::size_t total = 0;
   const TDeadline deadline = TDeadline::After(FDeadlockTimeout);
-  while (total < length) {
+  while (total < byteCount) {
     std::size_t done = 0;
-    const int err = FSystem->Read(FFd, bytes + total, length - total, done);
+    const int err = FSystem->Read(FFd, bytes + total, byteCount - total, done);
     total += done;
     if (err == 0 && done > 0) continue;
     if (err != 0 && err != EAGAIN) {
@@ -681,7 +681,7 @@ int32_t TBlockingSerial::ReadBuffer(void* Buffer, int32_t Length) {
   return static_cast<int32_t>(total);
 }
 
-std::string TBlockingSerial::ReadPacket(int32_t Timeout) {
+std::string TBlockingSerial::ReadPacket(int32_t timeout) {
   std::string result;
   if (NotReady()) return result;
   SetError(0);
@@ -691,7 +691,7 @@ std::string TBlockingSerial::ReadPacket(int32_t Timeout) {
     std::this_thread::yield();
     int32_t n = InputCount();
     if (n <= 0) {
-      if (CanRead(Timeout)) {
+      if (CanRead(timeout)) {
         n = InputCount();
         if (n == 0 && FLastError == 0) SetError(KErrTimeout);
       } else if (FLastError == 0) {
@@ -709,10 +709,10 @@ std::string TBlockingSerial::ReadPacket(int32_t Timeout) {
   return result;
 }
 
-int32_t TBlockingSerial::ReadBufferTimed(void* Buffer, int32_t Length, int32_t Timeout) {
+int32_t TBlockingSerial::ReadBufferTimed(void* buffer, int32_t length, int32_t timeout) {
   if (NotReady()) return 0;
   SetError(0);
-  auto* bytes = static_cast<char*>(Buffer);
+  auto* bytes = static_cast<char*>(buffer);
   int32_t total = 0;
   std::string packet;
   std::size_t used = 0;
@@ -724,12 +724,12 @@ int32_t TBlockingSerial::ReadBufferTimed(void* Buffer, int32_t Length, int32_t T
   try {
     for (;;) {
       const uint32_t start = GetTick();
-      packet = ReadPacket(Timeout);
-      used = std::min(packet.size(), static_cast<std::size_t>(std::max(Length - total, 0)));
+      packet = ReadPacket(timeout);
+      used = std::min(packet.size(), static_cast<std::size_t>(std::max(length - total, 0)));
       std::memcpy(bytes + total, packet.data(), used);
       total += static_cast<int32_t>(used);
-      if (FLastError != 0 || total >= Length) break;
-      if (!SpendOverallTimeout(start, Timeout)) break;
+      if (FLastError != 0 || total >= length) break;
+      if (!SpendOverallTimeout(start, timeout)) break;
     }
   } catch (const ESerialError&) {
     keepForNextRead();
@@ -743,41 +743,41 @@ int32_t TBlockingSerial::ReadBufferTimed(void* Buffer, int32_t Length, int32_t T
   return total;
 }
 
-std::string TBlockingSerial::ReadText(int32_t Length, int32_t Timeout) {
-  if (NotReady() || Length <= 0) return {};
-  std::string result(static_cast<std::size_t>(Length), '\0');
-  const int32_t got = ReadBufferTimed(result.data(), Length, Timeout);
+std::string TBlockingSerial::ReadText(int32_t length, int32_t timeout) {
+  if (NotReady() || length <= 0) return {};
+  std::string result(static_cast<std::size_t>(length), '\0');
+  const int32_t got = ReadBufferTimed(result.data(), length, timeout);
   result.resize(static_cast<std::size_t>(std::max(got, 0)));
   if (FLastError != 0) return {};
   return result;
 }
 
-uint8_t TBlockingSerial::ReadByte(int32_t Timeout) {
+uint8_t TBlockingSerial::ReadByte(int32_t timeout) {
   if (NotReady()) return 0;
   SetError(0);
-  if (FLineBuffer.empty()) FLineBuffer = ReadPacket(Timeout);
+  if (FLineBuffer.empty()) FLineBuffer = ReadPacket(timeout);
   if (FLastError != 0 || FLineBuffer.empty()) return 0;
   const auto value = static_cast<uint8_t>(FLineBuffer[0]);
   FLineBuffer.erase(0, 1);
   return value;
 }
 
-std::string TBlockingSerial::ReadTerminated(int32_t Timeout, const std::string& Terminator) {
+std::string TBlockingSerial::ReadTerminated(int32_t timeout, const std::string& terminator) {
   std::string result;
   if (NotReady()) return result;
   SetError(0);
-  if (Terminator.empty()) return result;
-  const bool convert = FConvertLineEnd && Terminator == "\r\n";
+  if (terminator.empty()) return result;
+  const bool convert = FConvertLineEnd && terminator == "\r\n";
   // The time-out bounds the whole line, whatever InterPacketTimeout says: a
   // device that keeps sending without ever sending the terminator (a wrong
   // baud rate is enough) must not hold the caller for ever. For the same
   // reason the line has a limit even when MaxLineLength sets none.
-  const TDeadline deadline = TDeadline::After(Timeout);
+  const TDeadline deadline = TDeadline::After(timeout);
   const std::size_t maxLength =
       FMaxLineLength > 0 ? static_cast<std::size_t>(FMaxLineLength) : KDefaultMaxLineLength;
   std::string buffer;
   int32_t pos = 0;
-  std::size_t termLength = Terminator.size();
+  std::size_t termLength = terminator.size();
   try {
     for (;;) {
       buffer += ReadPacket(deadline.Remaining());
@@ -798,9 +798,9 @@ std::string TBlockingSerial::ReadTerminated(int32_t Timeout, const std::string& 
           FLastCR = found == "\r";
           FLastLF = found == "\n";
         } else {
-          const auto at = buffer.find(Terminator);
+          const auto at = buffer.find(terminator);
           pos = at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1;
-          termLength = Terminator.size();
+          termLength = terminator.size();
         }
       }
       if (buffer.size() > maxLength) {
@@ -827,14 +827,14 @@ std::string TBlockingSerial::ReadTerminated(int32_t Timeout, const std::string& 
   return result;
 }
 
-std::string TBlockingSerial::ReadLine(int32_t Timeout) {
-  std::string line = ReadTerminated(Timeout, "\r\n");
+std::string TBlockingSerial::ReadLine(int32_t timeout) {
+  std::string line = ReadTerminated(timeout, "\r\n");
   if (FLastError != 0) return {};
   return line;
 }
 
-int32_t TBlockingSerial::ReadInteger(int32_t Timeout) {
-  const std::string bytes = ReadText(4, Timeout);
+int32_t TBlockingSerial::ReadInteger(int32_t timeout) {
+  const std::string bytes = ReadText(4, timeout);
   if (FLastError != 0 || bytes.size() != 4) return 0;
   uint32_t value = 0;
   for (int i = 3; i >= 0; --i)
@@ -842,55 +842,55 @@ int32_t TBlockingSerial::ReadInteger(int32_t Timeout) {
   return static_cast<int32_t>(value);
 }
 
-std::string TBlockingSerial::ReadBlock(int32_t Timeout) {
-  const int32_t length = ReadInteger(Timeout);
+std::string TBlockingSerial::ReadBlock(int32_t timeout) {
+  const int32_t length = ReadInteger(timeout);
   if (FLastError != 0) return {};
-  return ReadText(length, Timeout);
+  return ReadText(length, timeout);
 }
 
-void TBlockingSerial::ReadStreamRaw(std::ostream& Stream, int32_t Timeout) {
+void TBlockingSerial::ReadStreamRaw(std::ostream& stream, int32_t timeout) {
   for (;;) {
-    const std::string packet = ReadPacket(Timeout);
+    const std::string packet = ReadPacket(timeout);
     if (FLastError != 0) break;
-    WriteStrToStream(Stream, packet);
+    WriteStrToStream(stream, packet);
   }
 }
 
-void TBlockingSerial::ReadStreamCount(std::ostream& Stream, int32_t Timeout, int32_t Size) {
+void TBlockingSerial::ReadStreamCount(std::ostream& stream, int32_t timeout, int32_t size) {
   constexpr int32_t KBlock = 8192;
-  for (int32_t i = 0; i < Size / KBlock; ++i) {
-    const std::string block = ReadText(KBlock, Timeout);
+  for (int32_t i = 0; i < size / KBlock; ++i) {
+    const std::string block = ReadText(KBlock, timeout);
     if (FLastError != 0) return;
-    WriteStrToStream(Stream, block);
+    WriteStrToStream(stream, block);
   }
-  if (Size % KBlock > 0) {
-    const std::string rest = ReadText(Size % KBlock, Timeout);
+  if (size % KBlock > 0) {
+    const std::string rest = ReadText(size % KBlock, timeout);
     if (FLastError != 0) return;
-    WriteStrToStream(Stream, rest);
+    WriteStrToStream(stream, rest);
   }
 }
 
-void TBlockingSerial::ReadStreamSized(std::ostream& Stream, int32_t Timeout) {
-  const int32_t size = ReadInteger(Timeout);
-  if (FLastError == 0) ReadStreamCount(Stream, Timeout, size);
+void TBlockingSerial::ReadStreamSized(std::ostream& stream, int32_t timeout) {
+  const int32_t size = ReadInteger(timeout);
+  if (FLastError == 0) ReadStreamCount(stream, timeout, size);
 }
 
-void TBlockingSerial::ReadStreamNetOrder(std::ostream& Stream, int32_t Timeout) {
-  const int32_t size = static_cast<int32_t>(SwapBytes(static_cast<uint32_t>(ReadInteger(Timeout))));
-  if (FLastError == 0) ReadStreamCount(Stream, Timeout, size);
+void TBlockingSerial::ReadStreamNetOrder(std::ostream& stream, int32_t timeout) {
+  const int32_t size = static_cast<int32_t>(SwapBytes(static_cast<uint32_t>(ReadInteger(timeout))));
+  if (FLastError == 0) ReadStreamCount(stream, timeout, size);
 }
 
 // ---- Modem commands ---------------------------------------------------------------------
 
-std::string TBlockingSerial::ModemExchange(const std::string& Command, int32_t LineTimeout, bool Dial) {
+std::string TBlockingSerial::ModemExchange(const std::string& command, int32_t lineTimeout, bool dial) {
   std::string reply;
   FModemResult = false;
   TFlagRestorer lineEnds(FConvertLineEnd, true);
-  WriteText(Command + "\r");
+  WriteText(command + "\r");
   for (;;) {
-    const std::string line = ReadLine(LineTimeout);
-    if (line != Command) reply += line + "\r\n";  // skips the modem's echo
-    if (Dial) {
+    const std::string line = ReadLine(lineTimeout);
+    if (line != command) reply += line + "\r\n";  // skips the modem's echo
+    if (dial) {
       if (line == "NO CARRIER" || line == "ERROR" || line == "BUSY" || line == "NO DIALTONE") break;
       if (line.rfind("CONNECT", 0) == 0) {
         FModemResult = true;
@@ -908,12 +908,12 @@ std::string TBlockingSerial::ModemExchange(const std::string& Command, int32_t L
   return reply;
 }
 
-std::string TBlockingSerial::ModemCommand(const std::string& Command) {
-  return ModemExchange(Command, FAtTimeout, false);
+std::string TBlockingSerial::ModemCommand(const std::string& command) {
+  return ModemExchange(command, FAtTimeout, false);
 }
 
-std::string TBlockingSerial::ModemDial(const std::string& Command) {
-  return ModemExchange(Command, FAtTimeout * 90, true);
+std::string TBlockingSerial::ModemDial(const std::string& command) {
+  return ModemExchange(command, FAtTimeout * 90, true);
 }
 
 }  // namespace pdvconf

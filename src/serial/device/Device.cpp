@@ -17,24 +17,24 @@ namespace pdvconf {
 
 namespace {
 
-bool StartsWith(const std::string& Text, const std::string& Prefix) {
-  return Text.rfind(Prefix, 0) == 0;
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
 }
 
-[[noreturn]] void RaiseIoError(const std::string& Path) {
+[[noreturn]] void RaiseIoError(const std::string& path) {
   const int code = errno != 0 ? errno : EIO;
-  throw SystemError(code, Path);
+  throw SystemError(code, path);
 }
 
-void Pause(int32_t Milliseconds) {
-  if (Milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+void Pause(int32_t milliseconds) {
+  if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
 // Switches RaiseExcept off for a close that must not interrupt its caller,
 // and back on whatever happens.
 class TQuietPort {
  public:
-  explicit TQuietPort(TBlockingSerial& Port) : FPort(Port) { FPort.SetRaiseExcept(false); }
+  explicit TQuietPort(TBlockingSerial& port) : FPort(port) { FPort.SetRaiseExcept(false); }
   ~TQuietPort() { FPort.SetRaiseExcept(true); }
   TQuietPort(const TQuietPort&) = delete;
   TQuietPort& operator=(const TQuietPort&) = delete;
@@ -47,7 +47,7 @@ class TQuietPort {
 
 TDevice::TDevice() : TDevice(std::make_unique<TBlockingSerial>()) {}
 
-TDevice::TDevice(std::unique_ptr<TBlockingSerial> Port) : FSerialPort(std::move(Port)) {
+TDevice::TDevice(std::unique_ptr<TBlockingSerial> port) : FSerialPort(std::move(port)) {
   FSerialPort->SetRaiseExcept(true);
   ResetSettings();
 }
@@ -85,27 +85,27 @@ TSerialStop TDevice::Stop() const {
   }
 }
 
-void TDevice::SetBaud(int32_t Value) {
-  if (Value == FBaud) return;
-  if (Value < 50 || Value > 4000000)
+void TDevice::SetBaud(int32_t value) {
+  if (value == FBaud) return;
+  if (value < 50 || value > 4000000)
     throw std::runtime_error(std::string(
         "Valor deve estar na faixa de 50 a 4000000.\nNormalmente os equipamentos Seriais utilizam: 9600"_cp));
-  FBaud = Value;
+  FBaud = value;
   ApplySettings();
 }
 
-void TDevice::SetData(int32_t Value) {
-  if (Value == FData) return;
-  if (Value < 5 || Value > 8)
+void TDevice::SetData(int32_t value) {
+  if (value == FData) return;
+  if (value < 5 || value > 8)
     throw std::runtime_error(std::string(
         "Valor deve estar na faixa de 5 a 8.\nNormalmente os equipamentos Seriais utilizam: 7 ou 8"_cp));
-  FData = Value;
+  FData = value;
   ApplySettings();
 }
 
-void TDevice::SetParity(TSerialParity Value) {
-  if (Value == Parity()) return;
-  switch (Value) {
+void TDevice::SetParity(TSerialParity value) {
+  if (value == Parity()) return;
+  switch (value) {
     case pOdd:
       FParity = 'O';
       break;
@@ -125,9 +125,9 @@ void TDevice::SetParity(TSerialParity Value) {
   ApplySettings();
 }
 
-void TDevice::SetStop(TSerialStop Value) {
-  if (Value == Stop()) return;
-  switch (Value) {
+void TDevice::SetStop(TSerialStop value) {
+  if (value == Stop()) return;
+  switch (value) {
     case s1eMeio:
       FStop = 1;
       break;
@@ -145,26 +145,26 @@ int32_t TDevice::MaxBandwidth() const {
   return FSerialPort->MaxSendBandwidth();
 }
 
-void TDevice::SetMaxBandwidth(int32_t Value) {
-  FSerialPort->SetMaxBandwidth(Value);
+void TDevice::SetMaxBandwidth(int32_t value) {
+  FSerialPort->SetMaxBandwidth(value);
 }
 
-void TDevice::SetHandShake(THandShake Value) {
-  FHardFlow = Value == hsRTS_CTS;
-  FSoftFlow = Value == hsXON_XOFF;
-  FHandShake = Value;
+void TDevice::SetHandShake(THandShake value) {
+  FHardFlow = value == hsRTS_CTS;
+  FSoftFlow = value == hsXON_XOFF;
+  FHandShake = value;
   ApplySettings();
 }
 
-void TDevice::SetHardFlow(bool Value) {
-  if (Value)
+void TDevice::SetHardFlow(bool value) {
+  if (value)
     SetHandShake(hsRTS_CTS);
   else if (FHandShake == hsRTS_CTS)
     SetHandShake(hsNenhum);
 }
 
-void TDevice::SetSoftFlow(bool Value) {
-  if (Value)
+void TDevice::SetSoftFlow(bool value) {
+  if (value)
     SetHandShake(hsXON_XOFF);
   else if (FHandShake == hsXON_XOFF)
     SetHandShake(hsNenhum);
@@ -174,16 +174,16 @@ const TSerialStatusHook& TDevice::OnStatus() const {
   return FSerialPort->OnStatus();
 }
 
-void TDevice::SetOnStatus(TSerialStatusHook Value) {
-  FSerialPort->SetOnStatus(std::move(Value));
+void TDevice::SetOnStatus(TSerialStatusHook value) {
+  FSerialPort->SetOnStatus(std::move(value));
 }
 
-void TDevice::SetPorta(const std::string& Value) {
-  if (Value == FPorta) return;
+void TDevice::SetPorta(const std::string& value) {
+  if (value == FPorta) return;
   if (FActive)
     throw std::runtime_error(std::string("Não é possível mudar a Porta com o Dispositivo Ativo"_cp));
-  const std::string upper = UpperAscii(Value);
-  FPorta = (StartsWith(upper, "LPT") || StartsWith(upper, "COM")) ? upper : Value;
+  const std::string upper = UpperAscii(value);
+  FPorta = (StartsWith(upper, "LPT") || StartsWith(upper, "COM")) ? upper : value;
 }
 
 void TDevice::ResetSettings() {
@@ -207,8 +207,8 @@ void TDevice::ApplySettings() {
 
 namespace {
 // Serial lines under /dev/: classic and USB ttys, pseudo-terminals, by-id links.
-bool IsSerialDeviceName(const std::string& Name) {
-  return StartsWith(Name, "/dev/tty") || StartsWith(Name, "/dev/pts/") || StartsWith(Name, "/dev/serial/");
+bool IsSerialDeviceName(const std::string& name) {
+  return StartsWith(name, "/dev/tty") || StartsWith(name, "/dev/pts/") || StartsWith(name, "/dev/serial/");
 }
 }  // namespace
 
@@ -281,24 +281,24 @@ void TDevice::Deactivate() {
 
 // ---- Sending ------------------------------------------------------------------------------------
 
-void TDevice::SendText(const std::string& Text) {
+void TDevice::SendText(const std::string& text) {
   if (IsSerialPort())
-    SendToSerial(Text);
+    SendToSerial(text);
   else
-    SendToFile(Text);
+    SendToFile(text);
 }
 
-void TDevice::SendToSerial(const std::string& Text) {
-  const std::size_t chunk = FSendBytesCount > 0 ? static_cast<std::size_t>(FSendBytesCount) : Text.size();
-  for (std::size_t start = 0; start < Text.size(); start += chunk) {
-    FSerialPort->WriteText(Text.substr(start, chunk));
+void TDevice::SendToSerial(const std::string& text) {
+  const std::size_t chunk = FSendBytesCount > 0 ? static_cast<std::size_t>(FSendBytesCount) : text.size();
+  for (std::size_t start = 0; start < text.size(); start += chunk) {
+    FSerialPort->WriteText(text.substr(start, chunk));
     Pause(FSendBytesInterval);
   }
 }
 
-void TDevice::SendToFile(const std::string& Text) {
+void TDevice::SendToFile(const std::string& text) {
   if (IsSerialPort()) return;
-  const std::size_t chunk = FSendBytesCount > 0 ? static_cast<std::size_t>(FSendBytesCount) : Text.size();
+  const std::size_t chunk = FSendBytesCount > 0 ? static_cast<std::size_t>(FSendBytesCount) : text.size();
   const std::string path = FilePath();
   std::error_code ignored;
   const bool append = IsTextFile() && std::filesystem::exists(path, ignored);
@@ -308,8 +308,8 @@ void TDevice::SendToFile(const std::string& Text) {
   // The file is closed on every way out; a write or flush failure is raised
   // after the close.
   int failure = 0;
-  for (std::size_t start = 0; start < Text.size() && failure == 0; start += chunk) {
-    const std::string piece = Text.substr(start, chunk);
+  for (std::size_t start = 0; start < text.size() && failure == 0; start += chunk) {
+    const std::string piece = text.substr(start, chunk);
     errno = 0;
     if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size() || std::fflush(file) != 0) {
       failure = errno != 0 ? errno : EIO;

@@ -21,53 +21,53 @@ class TDevice {
  public:
   TDevice();
   /// A device over a given port object (tests hand in one with an OS seam).
-  explicit TDevice(std::unique_ptr<TBlockingSerial> Port);
+  explicit TDevice(std::unique_ptr<TBlockingSerial> port);
   virtual ~TDevice();
   TDevice(const TDevice&) = delete;
   TDevice& operator=(const TDevice&) = delete;
 
   const std::string& Name() const { return FName; }
-  void SetName(const std::string& Value) { FName = Value; }
+  void SetName(const std::string& value) { FName = value; }
   int32_t Tag() const { return FTag; }
-  void SetTag(int32_t Value) { FTag = Value; }
+  void SetTag(int32_t value) { FTag = value; }
 
   /// Baud rate, 50 to 4000000; other values raise and keep the old one.
   int32_t Baud() const { return FBaud; }
-  void SetBaud(int32_t Value);
+  void SetBaud(int32_t value);
   /// Data bits, 5 to 8; other values raise and keep the old one.
   int32_t Data() const { return FData; }
-  void SetData(int32_t Value);
+  void SetData(int32_t value);
   TSerialParity Parity() const;
-  void SetParity(TSerialParity Value);
+  void SetParity(TSerialParity value);
   TSerialStop Stop() const;
-  void SetStop(TSerialStop Value);
+  void SetStop(TSerialStop value);
   /// The serial port's send-bandwidth limit, bytes per second (0 = none);
   /// setting it limits both directions.
   int32_t MaxBandwidth() const;
-  void SetMaxBandwidth(int32_t Value);
+  void SetMaxBandwidth(int32_t value);
   /// Chunk size for sending; 0 sends the whole text at once.
   int32_t SendBytesCount() const { return FSendBytesCount; }
-  void SetSendBytesCount(int32_t Value) { FSendBytesCount = Value; }
+  void SetSendBytesCount(int32_t value) { FSendBytesCount = value; }
   /// Pause in ms after each chunk; 0 or less = none.
   int32_t SendBytesInterval() const { return FSendBytesInterval; }
-  void SetSendBytesInterval(int32_t Value) { FSendBytesInterval = Value; }
+  void SetSendBytesInterval(int32_t value) { FSendBytesInterval = value; }
   THandShake HandShake() const { return FHandShake; }
-  void SetHandShake(THandShake Value);
+  void SetHandShake(THandShake value);
   bool SoftFlow() const { return FSoftFlow; }
-  void SetSoftFlow(bool Value);
+  void SetSoftFlow(bool value);
   bool HardFlow() const { return FHardFlow; }
-  void SetHardFlow(bool Value);
+  void SetHardFlow(bool value);
   bool ProcessMessages() const { return FProcessMessages; }
-  void SetProcessMessages(bool Value) { FProcessMessages = Value; }
+  void SetProcessMessages(bool value) { FProcessMessages = value; }
   const TSerialStatusHook& OnStatus() const;
-  void SetOnStatus(TSerialStatusHook Value);
+  void SetOnStatus(TSerialStatusHook value);
 
   /// The port name: "COMn"/"LPTn" upper-cased, anything else as given.
   const std::string& Porta() const { return FPorta; }
-  void SetPorta(const std::string& Value);
+  void SetPorta(const std::string& value);
   /// Seconds; becomes the serial port's DeadlockTimeout at activation.
   int32_t TimeOut() const { return FTimeOut; }
-  void SetTimeOut(int32_t Value) { FTimeOut = Value; }
+  void SetTimeOut(int32_t value) { FTimeOut = value; }
   bool Active() const { return FActive; }
   TBlockingSerial& SerialPort() { return *FSerialPort; }
   const TBlockingSerial& SerialPort() const { return *FSerialPort; }
@@ -80,9 +80,9 @@ class TDevice {
   virtual void Activate();
   /// Closes the serial port; never raises from the port.
   virtual void Deactivate();
-  virtual void SendText(const std::string& Text);
-  virtual void SendToSerial(const std::string& Text);
-  virtual void SendToFile(const std::string& Text);
+  virtual void SendText(const std::string& text);
+  virtual void SendToSerial(const std::string& text);
+  virtual void SendToFile(const std::string& text);
   bool IsSerialPort() const;
   bool IsTextFile() const;
 

@@ -4,10 +4,10 @@
 
 namespace pdvconf {
 
-void TPlainDispatcher::Post(std::function<void()> Handler) {
+void TPlainDispatcher::Post(std::function<void()> handler) {
   {
     std::lock_guard lock(FMutex);
-    FQueue.push_back(std::move(Handler));
+    FQueue.push_back(std::move(handler));
   }
   FPosted.notify_all();
 }
@@ -27,14 +27,14 @@ int TPlainDispatcher::ProcessPending() {
   }
 }
 
-int TPlainDispatcher::WaitAndProcess(int TimeoutMs) {
+int TPlainDispatcher::WaitAndProcess(int timeoutMs) {
   {
     std::unique_lock lock(FMutex);
     const auto hasWork = [&] { return !FQueue.empty(); };
-    if (TimeoutMs < 0)
+    if (timeoutMs < 0)
       FPosted.wait(lock, hasWork);
     else
-      FPosted.wait_for(lock, std::chrono::milliseconds(TimeoutMs), hasWork);
+      FPosted.wait_for(lock, std::chrono::milliseconds(timeoutMs), hasWork);
   }
   return ProcessPending();
 }
@@ -49,9 +49,9 @@ std::shared_ptr<IEventDispatcher> DefaultEventDispatcher() {
   return GDefaultDispatcher;
 }
 
-void SetDefaultEventDispatcher(std::shared_ptr<IEventDispatcher> Dispatcher) {
+void SetDefaultEventDispatcher(std::shared_ptr<IEventDispatcher> dispatcher) {
   std::lock_guard lock(GDefaultMutex);
-  GDefaultDispatcher = std::move(Dispatcher);
+  GDefaultDispatcher = std::move(dispatcher);
 }
 
 }  // namespace pdvconf

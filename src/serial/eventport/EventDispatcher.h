@@ -16,19 +16,19 @@ class IEventDispatcher {
   virtual ~IEventDispatcher() = default;
   /// Hands Handler over to the user-interface thread, where it runs later.
   /// Called from any thread; never runs Handler itself.
-  virtual void Post(std::function<void()> Handler) = 0;
+  virtual void Post(std::function<void()> handler) = 0;
 };
 
 /// A queue that the thread calling ProcessPending drains: that thread plays
 /// the user-interface thread.
 class TPlainDispatcher : public IEventDispatcher {
  public:
-  void Post(std::function<void()> Handler) override;
+  void Post(std::function<void()> handler) override;
   /// Runs every handler handed over so far; returns how many ran. An
   /// exception of a handler goes to the caller, the rest stays queued.
   int ProcessPending();
   /// Waits up to TimeoutMs for a handler (-1: without limit), then runs the pending ones.
-  int WaitAndProcess(int TimeoutMs);
+  int WaitAndProcess(int timeoutMs);
 
  private:
   std::mutex FMutex;
@@ -39,6 +39,6 @@ class TPlainDispatcher : public IEventDispatcher {
 /// The dispatcher that new event-driven ports take; none at first, and then
 /// their thread-synchronised handlers run on the event thread itself.
 std::shared_ptr<IEventDispatcher> DefaultEventDispatcher();
-void SetDefaultEventDispatcher(std::shared_ptr<IEventDispatcher> Dispatcher);
+void SetDefaultEventDispatcher(std::shared_ptr<IEventDispatcher> dispatcher);
 
 }  // namespace pdvconf

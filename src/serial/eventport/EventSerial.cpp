@@ -31,8 +31,8 @@ struct TEventDelivery {
 
 namespace {
 
-bool NoModemLines(int Errno) {
-  return Errno == ENOTTY || Errno == EINVAL;
+bool NoModemLines(int errorNumber) {
+  return errorNumber == ENOTTY || errorNumber == EINVAL;
 }
 
 constexpr TSerialEvent KDeliveryOrder[] = {evError, evRxChar, evTxEmpty, evBreak, evRing,
@@ -42,8 +42,8 @@ constexpr TSerialEvent KDeliveryOrder[] = {evError, evRxChar, evTxEmpty, evBreak
 
 TCustomEventSerial::TCustomEventSerial() : TCustomEventSerial(DefaultSerialSystem()) {}
 
-TCustomEventSerial::TCustomEventSerial(std::shared_ptr<ISerialSystem> System)
-    : FSystem(std::move(System)),
+TCustomEventSerial::TCustomEventSerial(std::shared_ptr<ISerialSystem> system)
+    : FSystem(std::move(system)),
       FDispatcher(DefaultEventDispatcher()),
       FCounterBase(std::make_unique<TSerialLineCounters>()) {}
 
@@ -59,67 +59,67 @@ TCustomEventSerial::~TCustomEventSerial() {
 
 // ---- Setters ----------------------------------------------------------------------
 
-void TCustomEventSerial::SetConnected(bool Value) {
+void TCustomEventSerial::SetConnected(bool value) {
   if (FLoading) {
-    FConnected = Value;
+    FConnected = value;
     return;
   }
-  if (Value == FConnected) return;
-  if (Value)
+  if (value == FConnected) return;
+  if (value)
     OpenPort();
   else
     ClosePort();
 }
 
-void TCustomEventSerial::SetBaudRate(TBaudRate Value) {
-  if (Value == FBaudRate) return;
-  FBaudRate = Value;
+void TCustomEventSerial::SetBaudRate(TBaudRate value) {
+  if (value == FBaudRate) return;
+  FBaudRate = value;
   UpdateLineSettings();
 }
 
-void TCustomEventSerial::SetCustomBaudRate(int32_t Value) {
-  if (Value == FCustomBaudRate) return;
-  FCustomBaudRate = Value;
+void TCustomEventSerial::SetCustomBaudRate(int32_t value) {
+  if (value == FCustomBaudRate) return;
+  FCustomBaudRate = value;
   UpdateLineSettings();
 }
 
-void TCustomEventSerial::SetPort(const std::string& Value) {
-  if (Value == FPort) return;
-  FPort = Value;
+void TCustomEventSerial::SetPort(const std::string& value) {
+  if (value == FPort) return;
+  FPort = value;
   if (FConnected && !FLoading) {
     ClosePort();
     OpenPort();
   }
 }
 
-void TCustomEventSerial::SetStopBits(TStopBits Value) {
-  if (Value == FStopBits) return;
-  FStopBits = Value;
+void TCustomEventSerial::SetStopBits(TStopBits value) {
+  if (value == FStopBits) return;
+  FStopBits = value;
   UpdateLineSettings();
 }
 
-void TCustomEventSerial::SetDataBits(TDataBits Value) {
-  if (Value == FDataBits) return;
-  FDataBits = Value;
+void TCustomEventSerial::SetDataBits(TDataBits value) {
+  if (value == FDataBits) return;
+  FDataBits = value;
   UpdateLineSettings();
 }
 
-void TCustomEventSerial::SetDiscardNull(bool Value) {
-  if (Value == FDiscardNull) return;
-  FDiscardNull = Value;
+void TCustomEventSerial::SetDiscardNull(bool value) {
+  if (value == FDiscardNull) return;
+  FDiscardNull = value;
   UpdateLineSettings();
 }
 
-void TCustomEventSerial::SetEventChar(uint8_t Value) {
-  if (Value == FEventChar) return;
-  FEventChar = Value;
+void TCustomEventSerial::SetEventChar(uint8_t value) {
+  if (value == FEventChar) return;
+  FEventChar = value;
   UpdateLineSettings();
 }
 
-void TCustomEventSerial::SetSyncMethod(TSyncMethod Value) {
-  if (Value == FSyncMethod) return;
+void TCustomEventSerial::SetSyncMethod(TSyncMethod value) {
+  if (value == FSyncMethod) return;
   if (FConnected && !FLoading) throw EEventSerial(14, FPort);
-  FSyncMethod = Value;
+  FSyncMethod = value;
 }
 
 void TCustomEventSerial::Loaded() {
@@ -317,20 +317,20 @@ TSerialErrors TCustomEventSerial::LineErrors() {
 
 // ---- Reading -------------------------------------------------------------------------------------
 
-int32_t TCustomEventSerial::ReadString(std::string& Text, int32_t Count) {
-  Text.assign(static_cast<std::size_t>(std::max(Count, 0)), '\0');
-  const int32_t got = ReadBytes(Text.data(), Count);
-  Text.resize(static_cast<std::size_t>(got));
+int32_t TCustomEventSerial::ReadString(std::string& text, int32_t count) {
+  text.assign(static_cast<std::size_t>(std::max(count, 0)), '\0');
+  const int32_t got = ReadBytes(text.data(), count);
+  text.resize(static_cast<std::size_t>(got));
   return got;
 }
 
-int32_t TCustomEventSerial::ReadBytes(void* Buffer, int32_t Count) {
+int32_t TCustomEventSerial::ReadBytes(void* buffer, int32_t count) {
   if (!HandleValid()) {
     ++FReadErrorCount;
     FLastReadError = EBADF;
     throw EEventSerialExt(3, EBADF, FPort);
   }
-  if (Count <= 0) return 0;
+  if (count <= 0) return 0;
   eventfd_t stale = 0;
   ::eventfd_read(FAbortFd, &stale);  // an abort before this read does not end it
 
@@ -342,15 +342,15 @@ int32_t TCustomEventSerial::ReadBytes(void* Buffer, int32_t Count) {
   const int32_t constant = FTimeouts.ReadTotalConstant();
   const bool returnAtOnce = interval == -1 && multiplier == 0 && constant == 0;
   const bool firstByteOnly = interval == -1 && multiplier == -1 && constant > 0;
-  const int64_t total = firstByteOnly ? constant : static_cast<int64_t>(multiplier) * Count + constant;
+  const int64_t total = firstByteOnly ? constant : static_cast<int64_t>(multiplier) * count + constant;
   const TDeadline deadline = (total > 0 && multiplier >= 0) || firstByteOnly
                                  ? TDeadline::After(static_cast<int>(std::min<int64_t>(total, INT32_MAX)))
                                  : TDeadline::Never();
   const bool gapLimited = interval > 0;
 
-  auto* bytes = static_cast<char*>(Buffer);
+  auto* bytes = static_cast<char*>(buffer);
   std::size_t got = 0;
-  const std::size_t wanted = static_cast<std::size_t>(Count);
+  const std::size_t wanted = static_cast<std::size_t>(count);
   int failure = 0;
   for (;;) {
     std::size_t done = 0;
@@ -390,14 +390,14 @@ int32_t TCustomEventSerial::ReadBytes(void* Buffer, int32_t Count) {
 
 // ---- Delivery ----------------------------------------------------------------------------------
 
-void TCustomEventSerial::RunHandlers(TSerialEvents Events) {
+void TCustomEventSerial::RunHandlers(TSerialEvents events) {
   for (TSerialEvent event : KDeliveryOrder)
-    if (Events.Has(event)) MessageHandler(EventMaskBit(event));
+    if (events.Has(event)) MessageHandler(EventMaskBit(event));
 }
 
-void TCustomEventSerial::MessageHandler(uint32_t Code) {
+void TCustomEventSerial::MessageHandler(uint32_t code) {
   if (!FConnected) return;
-  switch (Code) {
+  switch (code) {
     case KEvMaskError: {
       const TSerialErrors errors = LineErrors();
       if (!errors.Empty()) NotifyError(errors);
@@ -437,7 +437,7 @@ void TCustomEventSerial::MessageHandler(uint32_t Code) {
   }
 }
 
-bool TCustomEventSerial::DeliverEvents(TSerialEvents Events) {
+bool TCustomEventSerial::DeliverEvents(TSerialEvents events) {
   const std::shared_ptr<TEventDelivery> delivery = FDelivery;
   const std::shared_ptr<IEventDispatcher> dispatcher = FDispatcher;
   switch (FSyncMethod) {
@@ -445,7 +445,7 @@ bool TCustomEventSerial::DeliverEvents(TSerialEvents Events) {
       return true;
     case smWindowSync:
       for (TSerialEvent event : KDeliveryOrder) {
-        if (!Events.Has(event)) continue;
+        if (!events.Has(event)) continue;
         const uint32_t code = EventMaskBit(event);
         auto handler = [this, delivery, code] {
           {
@@ -472,7 +472,7 @@ bool TCustomEventSerial::DeliverEvents(TSerialEvents Events) {
           ticket = delivery->Finished + 1;
         }
         auto failed = std::make_shared<std::atomic<bool>>(false);
-        dispatcher->Post([this, delivery, Events, failed] {
+        dispatcher->Post([this, delivery, events, failed] {
           bool alive = false;
           {
             std::lock_guard lock(delivery->Mutex);
@@ -480,7 +480,7 @@ bool TCustomEventSerial::DeliverEvents(TSerialEvents Events) {
           }
           if (alive) {
             try {
-              RunHandlers(Events);
+              RunHandlers(events);
             } catch (...) {
               failed->store(true);
             }
@@ -498,7 +498,7 @@ bool TCustomEventSerial::DeliverEvents(TSerialEvents Events) {
       [[fallthrough]];
     case smNone:
       try {
-        RunHandlers(Events);
+        RunHandlers(events);
       } catch (...) {
         return false;  // a failing handler ends the event thread
       }
@@ -521,11 +521,11 @@ void TCustomEventSerial::NotifyBeforeClose() {
 void TCustomEventSerial::NotifyBeforeOpen() {
   if (OnBeforeOpen) OnBeforeOpen(this);
 }
-void TCustomEventSerial::NotifyRxChar(int32_t Count) {
-  if (OnRxChar) OnRxChar(this, Count);
+void TCustomEventSerial::NotifyRxChar(int32_t count) {
+  if (OnRxChar) OnRxChar(this, count);
 }
-void TCustomEventSerial::NotifyRxBuf(const void* Buffer, int32_t Count) {
-  if (OnRxBuf) OnRxBuf(this, Buffer, Count);
+void TCustomEventSerial::NotifyRxBuf(const void* buffer, int32_t count) {
+  if (OnRxBuf) OnRxBuf(this, buffer, count);
 }
 void TCustomEventSerial::NotifyTxEmpty() {
   if (OnTxEmpty) OnTxEmpty(this);
@@ -539,17 +539,17 @@ void TCustomEventSerial::NotifyRing() {
 void TCustomEventSerial::NotifyRxFlag() {
   if (OnRxFlag) OnRxFlag(this);
 }
-void TCustomEventSerial::NotifyCTSChange(bool OnOff) {
-  if (OnCTSChange) OnCTSChange(this, OnOff);
+void TCustomEventSerial::NotifyCTSChange(bool onOff) {
+  if (OnCTSChange) OnCTSChange(this, onOff);
 }
-void TCustomEventSerial::NotifyDSRChange(bool OnOff) {
-  if (OnDSRChange) OnDSRChange(this, OnOff);
+void TCustomEventSerial::NotifyDSRChange(bool onOff) {
+  if (OnDSRChange) OnDSRChange(this, onOff);
 }
-void TCustomEventSerial::NotifyError(TSerialErrors Errors) {
-  if (OnError) OnError(this, Errors);
+void TCustomEventSerial::NotifyError(TSerialErrors errors) {
+  if (OnError) OnError(this, errors);
 }
-void TCustomEventSerial::NotifyRLSDChange(bool OnOff) {
-  if (OnRLSDChange) OnRLSDChange(this, OnOff);
+void TCustomEventSerial::NotifyRLSDChange(bool onOff) {
+  if (OnRLSDChange) OnRLSDChange(this, onOff);
 }
 void TCustomEventSerial::NotifyRx80Full() {
   if (OnRx80Full) OnRx80Full(this);
@@ -557,9 +557,9 @@ void TCustomEventSerial::NotifyRx80Full() {
 
 // ---- Settings persistence ---------------------------------------------------------------------
 
-void TCustomEventSerial::StoreSettings(ISettingsStore& Store, const std::string& Section) {
+void TCustomEventSerial::StoreSettings(ISettingsStore& store, const std::string& section) {
   const auto write = [&](const std::string& key, const std::string& value) {
-    Store.WriteString(Section, key, value);
+    store.WriteString(section, key, value);
   };
   if (FStoredProps.Has(spBasic)) {
     write("Port", FPort);
@@ -607,25 +607,25 @@ void TCustomEventSerial::StoreSettings(ISettingsStore& Store, const std::string&
 namespace {
 // A number as the settings store holds it; Default when it is none, or when it
 // lies outside the 32 bits of the setting (cutting it would make another one).
-int32_t NumberOr(const std::optional<std::string>& Text, int32_t Default) {
-  if (!Text || Text->empty()) return Default;
+int32_t NumberOr(const std::optional<std::string>& text, int32_t fallback) {
+  if (!text || text->empty()) return fallback;
   try {
     std::size_t used = 0;
-    const long value = std::stol(*Text, &used);
-    if (used != Text->size() || value < std::numeric_limits<int32_t>::min() ||
+    const long value = std::stol(*text, &used);
+    if (used != text->size() || value < std::numeric_limits<int32_t>::min() ||
         value > std::numeric_limits<int32_t>::max())
-      return Default;
+      return fallback;
     return static_cast<int32_t>(value);
   } catch (...) {
-    return Default;
+    return fallback;
   }
 }
 }  // namespace
 
-void TCustomEventSerial::LoadSettings(const ISettingsStore& Store, const std::string& Section) {
-  const auto read = [&](const std::string& key) { return Store.ReadString(Section, key).value_or(""); };
+void TCustomEventSerial::LoadSettings(const ISettingsStore& store, const std::string& section) {
+  const auto read = [&](const std::string& key) { return store.ReadString(section, key).value_or(""); };
   const auto number = [&](const std::string& key, int32_t current) {
-    return NumberOr(Store.ReadString(Section, key), current);
+    return NumberOr(store.ReadString(section, key), current);
   };
   if (FStoredProps.Has(spBasic)) {
     SetPort(read("Port"));
@@ -671,21 +671,21 @@ void TCustomEventSerial::LoadSettings(const ISettingsStore& Store, const std::st
   }
 }
 
-void TCustomEventSerial::StoreIniSettings(ISettingsStore& IniFile) {
-  StoreSettings(IniFile, FName);
+void TCustomEventSerial::StoreIniSettings(ISettingsStore& iniFile) {
+  StoreSettings(iniFile, FName);
 }
 
-void TCustomEventSerial::LoadIniSettings(const ISettingsStore& IniFile) {
-  LoadSettings(IniFile, FName);
+void TCustomEventSerial::LoadIniSettings(const ISettingsStore& iniFile) {
+  LoadSettings(iniFile, FName);
 }
 
 // Linux has no registry: a "key" is a store of named values without sections.
-void TCustomEventSerial::StoreRegistrySettings(ISettingsStore& Key) {
-  StoreSettings(Key, "");
+void TCustomEventSerial::StoreRegistrySettings(ISettingsStore& key) {
+  StoreSettings(key, "");
 }
 
-void TCustomEventSerial::LoadRegistrySettings(const ISettingsStore& Key) {
-  LoadSettings(Key, "");
+void TCustomEventSerial::LoadRegistrySettings(const ISettingsStore& key) {
+  LoadSettings(key, "");
 }
 
 }  // namespace pdvconf

@@ -26,16 +26,16 @@ struct TEventDelivery;
 
 class TCustomEventSerial {
  public:
-  using TNotifyEvent = std::function<void(TCustomEventSerial* Sender)>;
-  using TRxCharEvent = std::function<void(TCustomEventSerial* Sender, int32_t Count)>;
-  using TRxBufEvent = std::function<void(TCustomEventSerial* Sender, const void* Buffer, int32_t Count)>;
-  using TSerialSignalEvent = std::function<void(TCustomEventSerial* Sender, bool OnOff)>;
-  using TSerialErrorEvent = std::function<void(TCustomEventSerial* Sender, TSerialErrors Errors)>;
+  using TNotifyEvent = std::function<void(TCustomEventSerial* sender)>;
+  using TRxCharEvent = std::function<void(TCustomEventSerial* sender, int32_t count)>;
+  using TRxBufEvent = std::function<void(TCustomEventSerial* sender, const void* buffer, int32_t count)>;
+  using TSerialSignalEvent = std::function<void(TCustomEventSerial* sender, bool onOff)>;
+  using TSerialErrorEvent = std::function<void(TCustomEventSerial* sender, TSerialErrors errors)>;
 
   TCustomEventSerial();
   /// A port whose OS calls go through System (tests show modem lines and line
   /// errors this way).
-  explicit TCustomEventSerial(std::shared_ptr<ISerialSystem> System);
+  explicit TCustomEventSerial(std::shared_ptr<ISerialSystem> system);
   /// Closes the port (never throws). A derived class that overrides the
   /// hooks closes the port in its own destructor, so that the event thread
   /// has ended before the derived part goes.
@@ -44,59 +44,59 @@ class TCustomEventSerial {
   TCustomEventSerial& operator=(const TCustomEventSerial&) = delete;
 
   const std::string& Name() const { return FName; }
-  void SetName(const std::string& Value) { FName = Value; }
+  void SetName(const std::string& value) { FName = value; }
   int32_t Tag() const { return FTag; }
-  void SetTag(int32_t Value) { FTag = Value; }
+  void SetTag(int32_t value) { FTag = value; }
 
   // ---- Settings -----------------------------------------------------------------
   bool Connected() const { return FConnected; }
   /// true opens, false closes; while loading it only stores the value.
-  void SetConnected(bool Value);
+  void SetConnected(bool value);
   TBaudRate BaudRate() const { return FBaudRate; }
-  void SetBaudRate(TBaudRate Value);
+  void SetBaudRate(TBaudRate value);
   /// The rate used with brCustom.
   int32_t CustomBaudRate() const { return FCustomBaudRate; }
-  void SetCustomBaudRate(int32_t Value);
+  void SetCustomBaudRate(int32_t value);
   /// "COM1" (/dev/ttyS0), "\\.\COMn" or a device path such as /dev/ttyUSB0.
   const std::string& Port() const { return FPort; }
-  void SetPort(const std::string& Value);
+  void SetPort(const std::string& value);
   TEventParity& Parity() { return FParity; }
   const TEventParity& Parity() const { return FParity; }
-  void SetParity(const TEventParity& Value) { FParity = Value; }
+  void SetParity(const TEventParity& value) { FParity = value; }
   TStopBits StopBits() const { return FStopBits; }
-  void SetStopBits(TStopBits Value);
+  void SetStopBits(TStopBits value);
   TDataBits DataBits() const { return FDataBits; }
-  void SetDataBits(TDataBits Value);
+  void SetDataBits(TDataBits value);
   bool DiscardNull() const { return FDiscardNull; }
-  void SetDiscardNull(bool Value);
+  void SetDiscardNull(bool value);
   uint8_t EventChar() const { return FEventChar; }
-  void SetEventChar(uint8_t Value);
+  void SetEventChar(uint8_t value);
   /// The events watched; takes effect at the next OpenPort.
   TSerialEvents Events() const { return FEvents; }
-  void SetEvents(TSerialEvents Value) { FEvents = Value; }
+  void SetEvents(TSerialEvents value) { FEvents = value; }
   TEventBuffer& Buffer() { return FBuffer; }
   const TEventBuffer& Buffer() const { return FBuffer; }
-  void SetBuffer(const TEventBuffer& Value) { FBuffer = Value; }
+  void SetBuffer(const TEventBuffer& value) { FBuffer = value; }
   TEventFlowControl& FlowControl() { return FFlowControl; }
   const TEventFlowControl& FlowControl() const { return FFlowControl; }
-  void SetFlowControl(const TEventFlowControl& Value) { FFlowControl = Value; }
+  void SetFlowControl(const TEventFlowControl& value) { FFlowControl = value; }
   TEventTimeouts& Timeouts() { return FTimeouts; }
   const TEventTimeouts& Timeouts() const { return FTimeouts; }
-  void SetTimeouts(const TEventTimeouts& Value) { FTimeouts = Value; }
+  void SetTimeouts(const TEventTimeouts& value) { FTimeouts = value; }
   TSyncMethod SyncMethod() const { return FSyncMethod; }
   /// Raises EEventSerial code 14 when the port is open and the value changes.
-  void SetSyncMethod(TSyncMethod Value);
+  void SetSyncMethod(TSyncMethod value);
   /// Groups that the settings persistence writes and reads.
   TStoredProps StoredProps() const { return FStoredProps; }
-  void SetStoredProps(TStoredProps Value) { FStoredProps = Value; }
+  void SetStoredProps(TStoredProps value) { FStoredProps = value; }
   /// Kept for the settings' sake; the event thread runs at the normal priority.
   int32_t EventThreadPriority() const { return FEventThreadPriority; }
-  void SetEventThreadPriority(int32_t Value) { FEventThreadPriority = Value; }
+  void SetEventThreadPriority(int32_t value) { FEventThreadPriority = value; }
   /// Where smThreadSync and smWindowSync deliver (the user-interface thread).
   /// Taken from DefaultEventDispatcher() at construction; without one, those
   /// modes run the handlers on the event thread.
   const std::shared_ptr<IEventDispatcher>& Dispatcher() const { return FDispatcher; }
-  void SetDispatcher(std::shared_ptr<IEventDispatcher> Value) { FDispatcher = std::move(Value); }
+  void SetDispatcher(std::shared_ptr<IEventDispatcher> value) { FDispatcher = std::move(value); }
 
   bool ThreadCreated() const { return FThreadCreated; }
   /// Failed read starts and the OS code of the last one.
@@ -121,10 +121,10 @@ class TCustomEventSerial {
   TNotifyEvent OnRx80Full;
 
   // ---- Operations -----------------------------------------------------------------
-  virtual void StoreRegistrySettings(ISettingsStore& Key);
-  virtual void StoreIniSettings(ISettingsStore& IniFile);
-  virtual void LoadRegistrySettings(const ISettingsStore& Key);
-  virtual void LoadIniSettings(const ISettingsStore& IniFile);
+  virtual void StoreRegistrySettings(ISettingsStore& key);
+  virtual void StoreIniSettings(ISettingsStore& iniFile);
+  virtual void LoadRegistrySettings(const ISettingsStore& key);
+  virtual void LoadIniSettings(const ISettingsStore& iniFile);
   virtual void OpenHandle();
   virtual void ReleaseHandle();
   virtual void ApplyAllSettings();
@@ -132,8 +132,8 @@ class TCustomEventSerial {
   void OpenPort();
   void ClosePort();
   /// Reads up to Count bytes into Text, waiting as the time-outs say.
-  int32_t ReadString(std::string& Text, int32_t Count);
-  int32_t ReadBytes(void* Buffer, int32_t Count);
+  int32_t ReadString(std::string& text, int32_t count);
+  int32_t ReadBytes(void* buffer, int32_t count);
   int32_t BytesWaiting();
   TLineSignals LineSignals();
   TSerialErrors LineErrors();
@@ -144,23 +144,23 @@ class TCustomEventSerial {
   /// empty, 8 CTS, 16 DSR, 32 carrier, 64 break, 128 error, 256 ring, 1024 rx
   /// 80 % full) while connected: what smWindowSync hands to the
   /// user-interface thread, one call per event.
-  virtual void MessageHandler(uint32_t Code);
+  virtual void MessageHandler(uint32_t code);
 
   // ---- Hooks ----------------------------------------------------------------------
   virtual void NotifyAfterClose();
   virtual void NotifyAfterOpen();
   virtual void NotifyBeforeClose();
   virtual void NotifyBeforeOpen();
-  virtual void NotifyRxChar(int32_t Count);
-  virtual void NotifyRxBuf(const void* Buffer, int32_t Count);
+  virtual void NotifyRxChar(int32_t count);
+  virtual void NotifyRxBuf(const void* buffer, int32_t count);
   virtual void NotifyTxEmpty();
   virtual void NotifyBreak();
   virtual void NotifyRing();
   virtual void NotifyRxFlag();
-  virtual void NotifyCTSChange(bool OnOff);
-  virtual void NotifyDSRChange(bool OnOff);
-  virtual void NotifyError(TSerialErrors Errors);
-  virtual void NotifyRLSDChange(bool OnOff);
+  virtual void NotifyCTSChange(bool onOff);
+  virtual void NotifyDSRChange(bool onOff);
+  virtual void NotifyError(TSerialErrors errors);
+  virtual void NotifyRLSDChange(bool onOff);
   virtual void NotifyRx80Full();
   virtual void UpdateLineSettings();
   virtual void UpdateTimeouts();
@@ -168,18 +168,18 @@ class TCustomEventSerial {
 
  protected:
   /// Runs the handlers of the decoded events in their fixed order.
-  void RunHandlers(TSerialEvents Events);
+  void RunHandlers(TSerialEvents events);
 
  private:
   friend class TEventSerialThread;
   bool HandleValid() const { return FFd >= 0; }
   /// Hands the events over as SyncMethod says; false ends the event thread.
-  bool DeliverEvents(TSerialEvents Events);
+  bool DeliverEvents(TSerialEvents events);
   /// New line-error flags since the last query; kept for LineErrors too.
   uint32_t TakeNewErrorFlags();
   void StopEventThread();
-  void StoreSettings(ISettingsStore& Store, const std::string& Section);
-  void LoadSettings(const ISettingsStore& Store, const std::string& Section);
+  void StoreSettings(ISettingsStore& store, const std::string& section);
+  void LoadSettings(const ISettingsStore& store, const std::string& section);
 
   std::shared_ptr<ISerialSystem> FSystem;
   std::shared_ptr<IEventDispatcher> FDispatcher;

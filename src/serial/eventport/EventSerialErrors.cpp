@@ -2,8 +2,8 @@
 
 namespace pdvconf {
 
-std::string PortErrorText(int32_t Code) {
-  switch (Code) {
+std::string PortErrorText(int32_t code) {
+  switch (code) {
     case 1:
       return "Unable to open com port";
     case 2:
@@ -51,15 +51,15 @@ std::string PortErrorText(int32_t Code) {
     case 23:
       return "Registry error";
     default:
-      return "Unknown Error #" + std::to_string(Code);
+      return "Unknown Error #" + std::to_string(code);
   }
 }
 
-EEventSerial::EEventSerial(uint8_t ACode, const std::string& PortName)
-    : std::runtime_error(PortName + " Error: " + PortErrorText(ACode)), Code(ACode) {}
+EEventSerial::EEventSerial(uint8_t aCode, const std::string& portName)
+    : std::runtime_error(portName + " Error: " + PortErrorText(aCode)), Code(aCode) {}
 
-EEventSerialExt::EEventSerialExt(uint8_t ACode, int32_t AWinCode, const std::string& PortName)
-    : EEventSerial(ACode, "COM Port Error: " + PortErrorText(ACode) + " on " + PortName, true),
-      WinCode(AWinCode) {}
+EEventSerialExt::EEventSerialExt(uint8_t aCode, int32_t aWinCode, const std::string& portName)
+    : EEventSerial(aCode, "COM Port Error: " + PortErrorText(aCode) + " on " + portName, true),
+      WinCode(aWinCode) {}
 
 }  // namespace pdvconf

@@ -24,29 +24,29 @@ constexpr int KUnreadRecheckMs = 20;
 constexpr uint32_t KErrorFlagsOfEvError = 0x0008 | 0x0004 | 0x0002 | 0x0001;
 constexpr uint32_t KErrorFlagBreak = 0x0010;
 
-bool HasModemEvents(TSerialEvents Events) {
-  return Events.Has(evCTS) || Events.Has(evDSR) || Events.Has(evRLSD) || Events.Has(evRing);
+bool HasModemEvents(TSerialEvents events) {
+  return events.Has(evCTS) || events.Has(evDSR) || events.Has(evRLSD) || events.Has(evRing);
 }
 
-bool WatchesLine(TSerialEvents Events) {
-  return Events.Has(evRxChar) || Events.Has(evRxFlag) || Events.Has(evError) || Events.Has(evBreak) ||
-         Events.Has(evRx80Full);
+bool WatchesLine(TSerialEvents events) {
+  return events.Has(evRxChar) || events.Has(evRxFlag) || events.Has(evError) || events.Has(evBreak) ||
+         events.Has(evRx80Full);
 }
 
-void DrainEventFd(int Fd) {
+void DrainEventFd(int fd) {
   eventfd_t value = 0;
-  ::eventfd_read(Fd, &value);
+  ::eventfd_read(fd, &value);
 }
 
 }  // namespace
 
-TEventSerialThread::TEventSerialThread(TCustomEventSerial& Port, ISerialSystem& System, int Fd,
-                                       TSerialEvents Events, int32_t InputSize)
-    : FPort(Port),
-      FSystem(System),
-      FFd(Fd),
-      FEvents(Events),
-      FFullLevel(std::max<int32_t>(1, InputSize * 8 / 10)) {
+TEventSerialThread::TEventSerialThread(TCustomEventSerial& port, ISerialSystem& system, int fd,
+                                       TSerialEvents events, int32_t inputSize)
+    : FPort(port),
+      FSystem(system),
+      FFd(fd),
+      FEvents(events),
+      FFullLevel(std::max<int32_t>(1, inputSize * 8 / 10)) {
   FStopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (FStopFd < 0) throw SystemError(errno, "eventfd");
   // Bytes already queued when the port opened raise no event of their own;
@@ -101,16 +101,16 @@ void TEventSerialThread::StopModemWatch() {
   FModemFd = -1;
 }
 
-bool TEventSerialThread::CountArrivals(int32_t& Waiting, uint64_t& Arrived) {
+bool TEventSerialThread::CountArrivals(int32_t& waiting, uint64_t& arrived) {
   // A read between the two queries would count its bytes twice or not at
   // all: ask again until no read came between.
   for (;;) {
     const uint64_t readBefore = FPort.FBytesRead.load();
-    int waiting = 0;
-    if (FSystem.InputCount(FFd, waiting) != 0) return false;
+    int inQueue = 0;
+    if (FSystem.InputCount(FFd, inQueue) != 0) return false;
     if (FPort.FBytesRead.load() == readBefore) {
-      Waiting = waiting;
-      Arrived = readBefore + static_cast<uint64_t>(std::max(waiting, 0));
+      waiting = inQueue;
+      arrived = readBefore + static_cast<uint64_t>(std::max(inQueue, 0));
       return true;
     }
   }

@@ -20,8 +20,8 @@ class TEventSerialThread {
   /// Starts watching Fd for Events on behalf of Port.
   /// Starts watching Fd for Events on behalf of Port; InputSize sets the
   /// 80 % level of the input queue.
-  TEventSerialThread(TCustomEventSerial& Port, ISerialSystem& System, int Fd, TSerialEvents Events,
-                     int32_t InputSize);
+  TEventSerialThread(TCustomEventSerial& port, ISerialSystem& system, int fd, TSerialEvents events,
+                     int32_t inputSize);
   /// Signals the stop and waits until the thread has ended.
   ~TEventSerialThread();
   TEventSerialThread(const TEventSerialThread&) = delete;
@@ -34,7 +34,7 @@ class TEventSerialThread {
   void Execute();
   /// Queue length and the number of bytes that ever arrived; false when the
   /// line cannot be asked (it hung up).
-  bool CountArrivals(int32_t& Waiting, uint64_t& Arrived);
+  bool CountArrivals(int32_t& waiting, uint64_t& arrived);
   void WatchModemLines();
   void StartModemWatch();
   void StopModemWatch();

@@ -13,29 +13,29 @@ template <typename E, typename TBits>
 class TEnumSet {
  public:
   constexpr TEnumSet() = default;
-  constexpr TEnumSet(std::initializer_list<E> Values) {
-    for (E v : Values) Include(v);
+  constexpr TEnumSet(std::initializer_list<E> values) {
+    for (E v : values) Include(v);
   }
-  static constexpr TEnumSet FromBits(TBits Bits) {
+  static constexpr TEnumSet FromBits(TBits bits) {
     TEnumSet s;
-    s.FBits = Bits;
+    s.FBits = bits;
     return s;
   }
   constexpr TBits Bits() const { return FBits; }
-  constexpr bool Has(E Value) const { return (FBits & Bit(Value)) != 0; }
+  constexpr bool Has(E value) const { return (FBits & Bit(value)) != 0; }
   constexpr bool Empty() const { return FBits == 0; }
-  constexpr TEnumSet& Include(E Value) {
-    FBits = static_cast<TBits>(FBits | Bit(Value));
+  constexpr TEnumSet& Include(E value) {
+    FBits = static_cast<TBits>(FBits | Bit(value));
     return *this;
   }
-  constexpr TEnumSet& Exclude(E Value) {
-    FBits = static_cast<TBits>(FBits & ~Bit(Value));
+  constexpr TEnumSet& Exclude(E value) {
+    FBits = static_cast<TBits>(FBits & ~Bit(value));
     return *this;
   }
-  friend constexpr bool operator==(TEnumSet A, TEnumSet B) { return A.FBits == B.FBits; }
+  friend constexpr bool operator==(TEnumSet a, TEnumSet b) { return a.FBits == b.FBits; }
 
  private:
-  static constexpr TBits Bit(E Value) { return static_cast<TBits>(TBits{1} << static_cast<int>(Value)); }
+  static constexpr TBits Bit(E value) { return static_cast<TBits>(TBits{1} << static_cast<int>(value)); }
   TBits FBits = 0;
 };
 
@@ -105,37 +105,37 @@ inline constexpr uint32_t KEvMaskError = 0x0080;
 inline constexpr uint32_t KEvMaskRing = 0x0100;
 inline constexpr uint32_t KEvMaskRx80Full = 0x0400;
 
-uint32_t EventsToMask(TSerialEvents Events);
-TSerialEvents MaskToEvents(uint32_t Mask);
+uint32_t EventsToMask(TSerialEvents events);
+TSerialEvents MaskToEvents(uint32_t mask);
 /// The platform event bit of one event (also the code of its window message).
-uint32_t EventMaskBit(TSerialEvent Event);
+uint32_t EventMaskBit(TSerialEvent event);
 
 /// Builds the error set from the platform's line-error flags; the parity flag
 /// counts only when parity checking is on.
-TSerialErrors LineErrorsFromFlags(uint32_t Flags, bool ParityCheck);
+TSerialErrors LineErrorsFromFlags(uint32_t flags, bool parityCheck);
 
 /// The baud rate of an enumeration value (brCustom gives Custom).
-int32_t BaudRateValue(TBaudRate Rate, int32_t Custom);
+int32_t BaudRateValue(TBaudRate rate, int32_t custom);
 
 // Texts; parsing is a case-insensitive exact match with a fallback value.
-std::string BaudRateToStr(TBaudRate Value);
-TBaudRate StrToBaudRate(const std::string& Text);
-std::string StopBitsToStr(TStopBits Value);
-TStopBits StrToStopBits(const std::string& Text);
-std::string DataBitsToStr(TDataBits Value);
-TDataBits StrToDataBits(const std::string& Text);
-std::string ParityToStr(TParityBits Value);
-TParityBits StrToParity(const std::string& Text);
-std::string DTRToStr(TDTRFlowControl Value);
-TDTRFlowControl StrToDTR(const std::string& Text);
-std::string RTSToStr(TRTSFlowControl Value);
-TRTSFlowControl StrToRTS(const std::string& Text);
-std::string FlowControlToStr(TFlowControl Value);
-TFlowControl StrToFlowControl(const std::string& Text);
-std::string BoolToStr(bool Value);
-bool StrToBool(const std::string& Text);
+std::string BaudRateToStr(TBaudRate value);
+TBaudRate StrToBaudRate(const std::string& text);
+std::string StopBitsToStr(TStopBits value);
+TStopBits StrToStopBits(const std::string& text);
+std::string DataBitsToStr(TDataBits value);
+TDataBits StrToDataBits(const std::string& text);
+std::string ParityToStr(TParityBits value);
+TParityBits StrToParity(const std::string& text);
+std::string DTRToStr(TDTRFlowControl value);
+TDTRFlowControl StrToDTR(const std::string& text);
+std::string RTSToStr(TRTSFlowControl value);
+TRTSFlowControl StrToRTS(const std::string& text);
+std::string FlowControlToStr(TFlowControl value);
+TFlowControl StrToFlowControl(const std::string& text);
+std::string BoolToStr(bool value);
+bool StrToBool(const std::string& text);
 /// Codes 33 to 127 as themselves, others as "#" and the decimal code.
-std::string CharToStr(uint8_t Value);
-uint8_t StrToChar(const std::string& Text);
+std::string CharToStr(uint8_t value);
+uint8_t StrToChar(const std::string& text);
 
 }  // namespace pdvconf

@@ -7,27 +7,27 @@ namespace pdvconf {
 namespace {
 // Stores Value when it differs and reports whether it did.
 template <typename T>
-bool Store(T& Field, T Value) {
-  if (Field == Value) return false;
-  Field = Value;
+bool Store(T& field, T value) {
+  if (field == value) return false;
+  field = value;
   return true;
 }
-int32_t EvenSize(int32_t Value) {
-  return (Value > 0 && Value % 2 != 0) ? Value - 1 : Value;
+int32_t EvenSize(int32_t value) {
+  return (value > 0 && value % 2 != 0) ? value - 1 : value;
 }
 }  // namespace
 
 // ---- Parity -------------------------------------------------------------------
 
-void TEventParity::CopyFields(const TEventParity& Other) {
-  FBits = Other.FBits;
-  FCheck = Other.FCheck;
-  FReplace = Other.FReplace;
-  FReplaceChar = Other.FReplaceChar;
+void TEventParity::CopyFields(const TEventParity& other) {
+  FBits = other.FBits;
+  FCheck = other.FCheck;
+  FReplace = other.FReplace;
+  FReplaceChar = other.FReplaceChar;
 }
 
-TEventParity& TEventParity::operator=(const TEventParity& Other) {
-  if (this != &Other) CopyFields(Other);
+TEventParity& TEventParity::operator=(const TEventParity& other) {
+  if (this != &other) CopyFields(other);
   Changed();
   return *this;
 }
@@ -36,36 +36,36 @@ void TEventParity::Changed() {
   if (FPort) FPort->UpdateLineSettings();
 }
 
-void TEventParity::SetBits(TParityBits Value) {
-  if (Store(FBits, Value)) Changed();
+void TEventParity::SetBits(TParityBits value) {
+  if (Store(FBits, value)) Changed();
 }
-void TEventParity::SetCheck(bool Value) {
-  if (Store(FCheck, Value)) Changed();
+void TEventParity::SetCheck(bool value) {
+  if (Store(FCheck, value)) Changed();
 }
-void TEventParity::SetReplace(bool Value) {
-  if (Store(FReplace, Value)) Changed();
+void TEventParity::SetReplace(bool value) {
+  if (Store(FReplace, value)) Changed();
 }
-void TEventParity::SetReplaceChar(uint8_t Value) {
-  if (Store(FReplaceChar, Value)) Changed();
+void TEventParity::SetReplaceChar(uint8_t value) {
+  if (Store(FReplaceChar, value)) Changed();
 }
 
 // ---- Flow control ---------------------------------------------------------------
 
-void TEventFlowControl::CopyFields(const TEventFlowControl& Other) {
-  FOutCTSFlow = Other.FOutCTSFlow;
-  FOutDSRFlow = Other.FOutDSRFlow;
-  FControlDTR = Other.FControlDTR;
-  FControlRTS = Other.FControlRTS;
-  FXonXoffOut = Other.FXonXoffOut;
-  FXonXoffIn = Other.FXonXoffIn;
-  FDSRSensitivity = Other.FDSRSensitivity;
-  FTxContinueOnXoff = Other.FTxContinueOnXoff;
-  FXonChar = Other.FXonChar;
-  FXoffChar = Other.FXoffChar;
+void TEventFlowControl::CopyFields(const TEventFlowControl& other) {
+  FOutCTSFlow = other.FOutCTSFlow;
+  FOutDSRFlow = other.FOutDSRFlow;
+  FControlDTR = other.FControlDTR;
+  FControlRTS = other.FControlRTS;
+  FXonXoffOut = other.FXonXoffOut;
+  FXonXoffIn = other.FXonXoffIn;
+  FDSRSensitivity = other.FDSRSensitivity;
+  FTxContinueOnXoff = other.FTxContinueOnXoff;
+  FXonChar = other.FXonChar;
+  FXoffChar = other.FXoffChar;
 }
 
-TEventFlowControl& TEventFlowControl::operator=(const TEventFlowControl& Other) {
-  if (this != &Other) CopyFields(Other);
+TEventFlowControl& TEventFlowControl::operator=(const TEventFlowControl& other) {
+  if (this != &other) CopyFields(other);
   Changed();
   return *this;
 }
@@ -74,35 +74,35 @@ void TEventFlowControl::Changed() {
   if (FPort) FPort->UpdateLineSettings();
 }
 
-void TEventFlowControl::SetOutCTSFlow(bool Value) {
-  if (Store(FOutCTSFlow, Value)) Changed();
+void TEventFlowControl::SetOutCTSFlow(bool value) {
+  if (Store(FOutCTSFlow, value)) Changed();
 }
-void TEventFlowControl::SetOutDSRFlow(bool Value) {
-  if (Store(FOutDSRFlow, Value)) Changed();
+void TEventFlowControl::SetOutDSRFlow(bool value) {
+  if (Store(FOutDSRFlow, value)) Changed();
 }
-void TEventFlowControl::SetControlDTR(TDTRFlowControl Value) {
-  if (Store(FControlDTR, Value)) Changed();
+void TEventFlowControl::SetControlDTR(TDTRFlowControl value) {
+  if (Store(FControlDTR, value)) Changed();
 }
-void TEventFlowControl::SetControlRTS(TRTSFlowControl Value) {
-  if (Store(FControlRTS, Value)) Changed();
+void TEventFlowControl::SetControlRTS(TRTSFlowControl value) {
+  if (Store(FControlRTS, value)) Changed();
 }
-void TEventFlowControl::SetXonXoffOut(bool Value) {
-  if (Store(FXonXoffOut, Value)) Changed();
+void TEventFlowControl::SetXonXoffOut(bool value) {
+  if (Store(FXonXoffOut, value)) Changed();
 }
-void TEventFlowControl::SetXonXoffIn(bool Value) {
-  if (Store(FXonXoffIn, Value)) Changed();
+void TEventFlowControl::SetXonXoffIn(bool value) {
+  if (Store(FXonXoffIn, value)) Changed();
 }
-void TEventFlowControl::SetDSRSensitivity(bool Value) {
-  if (Store(FDSRSensitivity, Value)) Changed();
+void TEventFlowControl::SetDSRSensitivity(bool value) {
+  if (Store(FDSRSensitivity, value)) Changed();
 }
-void TEventFlowControl::SetTxContinueOnXoff(bool Value) {
-  if (Store(FTxContinueOnXoff, Value)) Changed();
+void TEventFlowControl::SetTxContinueOnXoff(bool value) {
+  if (Store(FTxContinueOnXoff, value)) Changed();
 }
-void TEventFlowControl::SetXonChar(uint8_t Value) {
-  if (Store(FXonChar, Value)) Changed();
+void TEventFlowControl::SetXonChar(uint8_t value) {
+  if (Store(FXonChar, value)) Changed();
 }
-void TEventFlowControl::SetXoffChar(uint8_t Value) {
-  if (Store(FXoffChar, Value)) Changed();
+void TEventFlowControl::SetXoffChar(uint8_t value) {
+  if (Store(FXoffChar, value)) Changed();
 }
 
 TFlowControl TEventFlowControl::FlowControl() const {
@@ -112,16 +112,16 @@ TFlowControl TEventFlowControl::FlowControl() const {
   return fcCustom;
 }
 
-void TEventFlowControl::SetFlowControl(TFlowControl Value) {
-  if (Value != fcCustom) {
+void TEventFlowControl::SetFlowControl(TFlowControl value) {
+  if (value != fcCustom) {
     FControlRTS = rtsDisable;
     FOutCTSFlow = false;
     FXonXoffIn = false;
     FXonXoffOut = false;
-    if (Value == fcHardware) {
+    if (value == fcHardware) {
       FControlRTS = rtsHandshake;
       FOutCTSFlow = true;
-    } else if (Value == fcSoftware) {
+    } else if (value == fcSoftware) {
       FXonXoffIn = true;
       FXonXoffOut = true;
     }
@@ -131,16 +131,16 @@ void TEventFlowControl::SetFlowControl(TFlowControl Value) {
 
 // ---- Time-outs ---------------------------------------------------------------------
 
-void TEventTimeouts::CopyFields(const TEventTimeouts& Other) {
-  FReadInterval = Other.FReadInterval;
-  FReadTotalMultiplier = Other.FReadTotalMultiplier;
-  FReadTotalConstant = Other.FReadTotalConstant;
-  FWriteTotalMultiplier = Other.FWriteTotalMultiplier;
-  FWriteTotalConstant = Other.FWriteTotalConstant;
+void TEventTimeouts::CopyFields(const TEventTimeouts& other) {
+  FReadInterval = other.FReadInterval;
+  FReadTotalMultiplier = other.FReadTotalMultiplier;
+  FReadTotalConstant = other.FReadTotalConstant;
+  FWriteTotalMultiplier = other.FWriteTotalMultiplier;
+  FWriteTotalConstant = other.FWriteTotalConstant;
 }
 
-TEventTimeouts& TEventTimeouts::operator=(const TEventTimeouts& Other) {
-  if (this != &Other) CopyFields(Other);
+TEventTimeouts& TEventTimeouts::operator=(const TEventTimeouts& other) {
+  if (this != &other) CopyFields(other);
   Changed();
   return *this;
 }
@@ -149,31 +149,31 @@ void TEventTimeouts::Changed() {
   if (FPort) FPort->UpdateTimeouts();
 }
 
-void TEventTimeouts::SetReadInterval(int32_t Value) {
-  if (Store(FReadInterval, Value)) Changed();
+void TEventTimeouts::SetReadInterval(int32_t value) {
+  if (Store(FReadInterval, value)) Changed();
 }
-void TEventTimeouts::SetReadTotalMultiplier(int32_t Value) {
-  if (Store(FReadTotalMultiplier, Value)) Changed();
+void TEventTimeouts::SetReadTotalMultiplier(int32_t value) {
+  if (Store(FReadTotalMultiplier, value)) Changed();
 }
-void TEventTimeouts::SetReadTotalConstant(int32_t Value) {
-  if (Store(FReadTotalConstant, Value)) Changed();
+void TEventTimeouts::SetReadTotalConstant(int32_t value) {
+  if (Store(FReadTotalConstant, value)) Changed();
 }
-void TEventTimeouts::SetWriteTotalMultiplier(int32_t Value) {
-  if (Store(FWriteTotalMultiplier, Value)) Changed();
+void TEventTimeouts::SetWriteTotalMultiplier(int32_t value) {
+  if (Store(FWriteTotalMultiplier, value)) Changed();
 }
-void TEventTimeouts::SetWriteTotalConstant(int32_t Value) {
-  if (Store(FWriteTotalConstant, Value)) Changed();
+void TEventTimeouts::SetWriteTotalConstant(int32_t value) {
+  if (Store(FWriteTotalConstant, value)) Changed();
 }
 
 // ---- Queue sizes ---------------------------------------------------------------------
 
-void TEventBuffer::CopyFields(const TEventBuffer& Other) {
-  FInputSize = Other.FInputSize;
-  FOutputSize = Other.FOutputSize;
+void TEventBuffer::CopyFields(const TEventBuffer& other) {
+  FInputSize = other.FInputSize;
+  FOutputSize = other.FOutputSize;
 }
 
-TEventBuffer& TEventBuffer::operator=(const TEventBuffer& Other) {
-  if (this != &Other) CopyFields(Other);
+TEventBuffer& TEventBuffer::operator=(const TEventBuffer& other) {
+  if (this != &other) CopyFields(other);
   Changed();
   return *this;
 }
@@ -182,11 +182,11 @@ void TEventBuffer::Changed() {
   if (FPort) FPort->UpdateBufferSizes();
 }
 
-void TEventBuffer::SetInputSize(int32_t Value) {
-  if (Store(FInputSize, EvenSize(Value))) Changed();
+void TEventBuffer::SetInputSize(int32_t value) {
+  if (Store(FInputSize, EvenSize(value))) Changed();
 }
-void TEventBuffer::SetOutputSize(int32_t Value) {
-  if (Store(FOutputSize, EvenSize(Value))) Changed();
+void TEventBuffer::SetOutputSize(int32_t value) {
+  if (Store(FOutputSize, EvenSize(value))) Changed();
 }
 
 }  // namespace pdvconf

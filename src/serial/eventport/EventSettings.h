@@ -13,22 +13,22 @@ class TCustomEventSerial;
 
 class TEventParity {
  public:
-  explicit TEventParity(TCustomEventSerial* Port = nullptr) : FPort(Port) {}
-  TEventParity(const TEventParity& Other) : FPort(nullptr) { CopyFields(Other); }
+  explicit TEventParity(TCustomEventSerial* port = nullptr) : FPort(port) {}
+  TEventParity(const TEventParity& other) : FPort(nullptr) { CopyFields(other); }
   /// Copies every field (not the port) and updates the port once.
-  TEventParity& operator=(const TEventParity& Other);
+  TEventParity& operator=(const TEventParity& other);
 
   TParityBits Bits() const { return FBits; }
-  void SetBits(TParityBits Value);
+  void SetBits(TParityBits value);
   bool Check() const { return FCheck; }
-  void SetCheck(bool Value);
+  void SetCheck(bool value);
   bool Replace() const { return FReplace; }
-  void SetReplace(bool Value);
+  void SetReplace(bool value);
   uint8_t ReplaceChar() const { return FReplaceChar; }
-  void SetReplaceChar(uint8_t Value);
+  void SetReplaceChar(uint8_t value);
 
  private:
-  void CopyFields(const TEventParity& Other);
+  void CopyFields(const TEventParity& other);
   void Changed();
   TCustomEventSerial* FPort;
   TParityBits FBits = prNone;
@@ -39,36 +39,36 @@ class TEventParity {
 
 class TEventFlowControl {
  public:
-  explicit TEventFlowControl(TCustomEventSerial* Port = nullptr) : FPort(Port) {}
-  TEventFlowControl(const TEventFlowControl& Other) : FPort(nullptr) { CopyFields(Other); }
-  TEventFlowControl& operator=(const TEventFlowControl& Other);
+  explicit TEventFlowControl(TCustomEventSerial* port = nullptr) : FPort(port) {}
+  TEventFlowControl(const TEventFlowControl& other) : FPort(nullptr) { CopyFields(other); }
+  TEventFlowControl& operator=(const TEventFlowControl& other);
 
   bool OutCTSFlow() const { return FOutCTSFlow; }
-  void SetOutCTSFlow(bool Value);
+  void SetOutCTSFlow(bool value);
   bool OutDSRFlow() const { return FOutDSRFlow; }
-  void SetOutDSRFlow(bool Value);
+  void SetOutDSRFlow(bool value);
   TDTRFlowControl ControlDTR() const { return FControlDTR; }
-  void SetControlDTR(TDTRFlowControl Value);
+  void SetControlDTR(TDTRFlowControl value);
   TRTSFlowControl ControlRTS() const { return FControlRTS; }
-  void SetControlRTS(TRTSFlowControl Value);
+  void SetControlRTS(TRTSFlowControl value);
   bool XonXoffOut() const { return FXonXoffOut; }
-  void SetXonXoffOut(bool Value);
+  void SetXonXoffOut(bool value);
   bool XonXoffIn() const { return FXonXoffIn; }
-  void SetXonXoffIn(bool Value);
+  void SetXonXoffIn(bool value);
   bool DSRSensitivity() const { return FDSRSensitivity; }
-  void SetDSRSensitivity(bool Value);
+  void SetDSRSensitivity(bool value);
   bool TxContinueOnXoff() const { return FTxContinueOnXoff; }
-  void SetTxContinueOnXoff(bool Value);
+  void SetTxContinueOnXoff(bool value);
   uint8_t XonChar() const { return FXonChar; }
-  void SetXonChar(uint8_t Value);
+  void SetXonChar(uint8_t value);
   uint8_t XoffChar() const { return FXoffChar; }
-  void SetXoffChar(uint8_t Value);
+  void SetXoffChar(uint8_t value);
   /// Derived from RTS control, CTS flow and the XON/XOFF flags.
   TFlowControl FlowControl() const;
-  void SetFlowControl(TFlowControl Value);
+  void SetFlowControl(TFlowControl value);
 
  private:
-  void CopyFields(const TEventFlowControl& Other);
+  void CopyFields(const TEventFlowControl& other);
   void Changed();
   TCustomEventSerial* FPort;
   bool FOutCTSFlow = false;
@@ -88,23 +88,23 @@ class TEventFlowControl {
 /// the whole count.
 class TEventTimeouts {
  public:
-  explicit TEventTimeouts(TCustomEventSerial* Port = nullptr) : FPort(Port) {}
-  TEventTimeouts(const TEventTimeouts& Other) : FPort(nullptr) { CopyFields(Other); }
-  TEventTimeouts& operator=(const TEventTimeouts& Other);
+  explicit TEventTimeouts(TCustomEventSerial* port = nullptr) : FPort(port) {}
+  TEventTimeouts(const TEventTimeouts& other) : FPort(nullptr) { CopyFields(other); }
+  TEventTimeouts& operator=(const TEventTimeouts& other);
 
   int32_t ReadInterval() const { return FReadInterval; }
-  void SetReadInterval(int32_t Value);
+  void SetReadInterval(int32_t value);
   int32_t ReadTotalMultiplier() const { return FReadTotalMultiplier; }
-  void SetReadTotalMultiplier(int32_t Value);
+  void SetReadTotalMultiplier(int32_t value);
   int32_t ReadTotalConstant() const { return FReadTotalConstant; }
-  void SetReadTotalConstant(int32_t Value);
+  void SetReadTotalConstant(int32_t value);
   int32_t WriteTotalMultiplier() const { return FWriteTotalMultiplier; }
-  void SetWriteTotalMultiplier(int32_t Value);
+  void SetWriteTotalMultiplier(int32_t value);
   int32_t WriteTotalConstant() const { return FWriteTotalConstant; }
-  void SetWriteTotalConstant(int32_t Value);
+  void SetWriteTotalConstant(int32_t value);
 
  private:
-  void CopyFields(const TEventTimeouts& Other);
+  void CopyFields(const TEventTimeouts& other);
   void Changed();
   TCustomEventSerial* FPort;
   int32_t FReadInterval = -1;
@@ -117,17 +117,17 @@ class TEventTimeouts {
 /// Queue sizes; a positive odd size is stored one less.
 class TEventBuffer {
  public:
-  explicit TEventBuffer(TCustomEventSerial* Port = nullptr) : FPort(Port) {}
-  TEventBuffer(const TEventBuffer& Other) : FPort(nullptr) { CopyFields(Other); }
-  TEventBuffer& operator=(const TEventBuffer& Other);
+  explicit TEventBuffer(TCustomEventSerial* port = nullptr) : FPort(port) {}
+  TEventBuffer(const TEventBuffer& other) : FPort(nullptr) { CopyFields(other); }
+  TEventBuffer& operator=(const TEventBuffer& other);
 
   int32_t InputSize() const { return FInputSize; }
-  void SetInputSize(int32_t Value);
+  void SetInputSize(int32_t value);
   int32_t OutputSize() const { return FOutputSize; }
-  void SetOutputSize(int32_t Value);
+  void SetOutputSize(int32_t value);
 
  private:
-  void CopyFields(const TEventBuffer& Other);
+  void CopyFields(const TEventBuffer& other);
   void Changed();
   TCustomEventSerial* FPort;
   int32_t FInputSize = 1024;

@@ -11,7 +11,7 @@
 
 namespace pdvconf {
 
-TIniFile::TIniFile(std::filesystem::path Path) : FPath(std::move(Path)) {
+TIniFile::TIniFile(std::filesystem::path path) : FPath(std::move(path)) {
   Load();
 }
 
@@ -58,39 +58,39 @@ void TIniFile::Save() const {
   }
 }
 
-const TIniFile::TSection* TIniFile::Find(const std::string& Section) const {
-  for (const TSection& section : FSections)
-    if (SameTextAscii(section.Name, Section)) return &section;
+const TIniFile::TSection* TIniFile::Find(const std::string& section) const {
+  for (const TSection& candidate : FSections)
+    if (SameTextAscii(candidate.Name, section)) return &candidate;
   return nullptr;
 }
 
-TIniFile::TSection* TIniFile::Find(const std::string& Section) {
-  return const_cast<TSection*>(static_cast<const TIniFile*>(this)->Find(Section));
+TIniFile::TSection* TIniFile::Find(const std::string& section) {
+  return const_cast<TSection*>(static_cast<const TIniFile*>(this)->Find(section));
 }
 
-std::optional<std::string> TIniFile::ReadString(const std::string& Section, const std::string& Key) const {
-  if (const TSection* section = Find(Section)) {
-    for (const TEntry& entry : section->Entries)
-      if (SameTextAscii(entry.Key, Key)) return entry.Value;
+std::optional<std::string> TIniFile::ReadString(const std::string& section, const std::string& key) const {
+  if (const TSection* found = Find(section)) {
+    for (const TEntry& entry : found->Entries)
+      if (SameTextAscii(entry.Key, key)) return entry.Value;
   }
   return std::nullopt;
 }
 
-void TIniFile::WriteString(const std::string& Section, const std::string& Key, const std::string& Value) {
-  TSection* section = Find(Section);
-  if (section == nullptr) {
-    FSections.push_back({Section, {}});
-    section = &FSections.back();
+void TIniFile::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  TSection* target = Find(section);
+  if (target == nullptr) {
+    FSections.push_back({section, {}});
+    target = &FSections.back();
   }
   bool found = false;
-  for (TEntry& entry : section->Entries) {
-    if (SameTextAscii(entry.Key, Key)) {
-      entry.Value = Value;
+  for (TEntry& entry : target->Entries) {
+    if (SameTextAscii(entry.Key, key)) {
+      entry.Value = value;
       found = true;
       break;
     }
   }
-  if (!found) section->Entries.push_back({Key, Value});
+  if (!found) target->Entries.push_back({key, value});
   Save();
 }
 

@@ -14,9 +14,9 @@ namespace pdvconf {
 /// file through a temporary file renamed over it.
 class TIniFile : public ISettingsStore {
  public:
-  explicit TIniFile(std::filesystem::path Path);
-  std::optional<std::string> ReadString(const std::string& Section, const std::string& Key) const override;
-  void WriteString(const std::string& Section, const std::string& Key, const std::string& Value) override;
+  explicit TIniFile(std::filesystem::path path);
+  std::optional<std::string> ReadString(const std::string& section, const std::string& key) const override;
+  void WriteString(const std::string& section, const std::string& key, const std::string& value) override;
   const std::filesystem::path& Path() const { return FPath; }
 
  private:
@@ -30,8 +30,8 @@ class TIniFile : public ISettingsStore {
   };
   void Load();
   void Save() const;
-  TSection* Find(const std::string& Section);
-  const TSection* Find(const std::string& Section) const;
+  TSection* Find(const std::string& section);
+  const TSection* Find(const std::string& section) const;
 
   std::filesystem::path FPath;
   std::vector<TSection> FSections;

@@ -10,8 +10,8 @@ namespace pdvconf {
 class ISettingsStore {
  public:
   virtual ~ISettingsStore() = default;
-  virtual std::optional<std::string> ReadString(const std::string& Section, const std::string& Key) const = 0;
-  virtual void WriteString(const std::string& Section, const std::string& Key, const std::string& Value) = 0;
+  virtual std::optional<std::string> ReadString(const std::string& section, const std::string& key) const = 0;
+  virtual void WriteString(const std::string& section, const std::string& key, const std::string& value) = 0;
 };
 
 }  // namespace pdvconf

@@ -12,7 +12,7 @@ class TDeadline {
   using TClock = std::chrono::steady_clock;
 
   /// A deadline Milliseconds from now; a negative value never expires.
-  static TDeadline After(int Milliseconds) { return TDeadline(Milliseconds); }
+  static TDeadline After(int milliseconds) { return TDeadline(milliseconds); }
   static TDeadline Never() { return TDeadline(-1); }
 
   bool Infinite() const { return FInfinite; }
@@ -28,9 +28,9 @@ class TDeadline {
   }
 
  private:
-  explicit TDeadline(int Milliseconds)
-      : FInfinite(Milliseconds < 0),
-        FEnd(TClock::now() + std::chrono::milliseconds(Milliseconds < 0 ? 0 : Milliseconds)) {}
+  explicit TDeadline(int milliseconds)
+      : FInfinite(milliseconds < 0),
+        FEnd(TClock::now() + std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds)) {}
 
   bool FInfinite;
   TClock::time_point FEnd;

@@ -4,13 +4,13 @@
 
 namespace pdvconf {
 
-uint32_t LineErrorFlags(const TSerialLineCounters& Before, const TSerialLineCounters& Now) {
+uint32_t LineErrorFlags(const TSerialLineCounters& before, const TSerialLineCounters& now) {
   uint32_t flags = 0;
-  if (Now.Frame != Before.Frame) flags |= KLineFrame;
-  if (Now.Overrun != Before.Overrun) flags |= KLineOverrun;
-  if (Now.Parity != Before.Parity) flags |= KLineParity;
-  if (Now.Break != Before.Break) flags |= KLineBreak;
-  if (Now.BufferOverrun != Before.BufferOverrun) flags |= KLineRxOver;
+  if (now.Frame != before.Frame) flags |= KLineFrame;
+  if (now.Overrun != before.Overrun) flags |= KLineOverrun;
+  if (now.Parity != before.Parity) flags |= KLineParity;
+  if (now.Break != before.Break) flags |= KLineBreak;
+  if (now.BufferOverrun != before.BufferOverrun) flags |= KLineRxOver;
   return flags;
 }
 

@@ -16,6 +16,6 @@ inline constexpr uint32_t KLineFrame = 0x0008;
 inline constexpr uint32_t KLineBreak = 0x0010;
 
 /// The flags of the counters that differ between Before and Now.
-uint32_t LineErrorFlags(const TSerialLineCounters& Before, const TSerialLineCounters& Now);
+uint32_t LineErrorFlags(const TSerialLineCounters& before, const TSerialLineCounters& now);
 
 }  // namespace pdvconf

@@ -6,8 +6,8 @@
 
 namespace pdvconf {
 
-std::string SerialDevicePath(const std::string& Name) {
-  std::string rest = Name;
+std::string SerialDevicePath(const std::string& name) {
+  std::string rest = name;
   if (rest.rfind("\\\\.\\", 0) == 0) rest = rest.substr(4);
   const std::string upper = UpperAscii(rest);
   if (upper.rfind("COM", 0) == 0 && upper.size() > 3) {
@@ -17,7 +17,7 @@ std::string SerialDevicePath(const std::string& Name) {
       if (number >= 1) return "/dev/ttyS" + std::to_string(number - 1);
     }
   }
-  return rest == Name ? Name : rest;
+  return rest == name ? name : rest;
 }
 
 }  // namespace pdvconf

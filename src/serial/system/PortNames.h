@@ -7,6 +7,6 @@ namespace pdvconf {
 
 /// Maps a port name to the device node: "COMn" and "\\\\.\\COMn" give
 /// /dev/ttyS(n-1); other names stay as they are.
-std::string SerialDevicePath(const std::string& Name);
+std::string SerialDevicePath(const std::string& name);
 
 }  // namespace pdvconf

@@ -9,26 +9,26 @@
 
 namespace pdvconf {
 
-int OpenPseudoTerminal(TPseudoTerminal& Terminal) {
+int OpenPseudoTerminal(TPseudoTerminal& terminal) {
   char name[256] = {};
-  if (::openpty(&Terminal.Master, &Terminal.Slave, name, nullptr, nullptr) != 0) {
-    Terminal = TPseudoTerminal{};
+  if (::openpty(&terminal.Master, &terminal.Slave, name, nullptr, nullptr) != 0) {
+    terminal = TPseudoTerminal{};
     return errno != 0 ? errno : EIO;
   }
-  Terminal.SlavePath = name;
+  terminal.SlavePath = name;
   termios mode{};
-  ::tcgetattr(Terminal.Slave, &mode);
+  ::tcgetattr(terminal.Slave, &mode);
   ::cfmakeraw(&mode);
-  ::tcsetattr(Terminal.Slave, TCSANOW, &mode);
-  ::fcntl(Terminal.Master, F_SETFD, FD_CLOEXEC);
-  ::fcntl(Terminal.Slave, F_SETFD, FD_CLOEXEC);
+  ::tcsetattr(terminal.Slave, TCSANOW, &mode);
+  ::fcntl(terminal.Master, F_SETFD, FD_CLOEXEC);
+  ::fcntl(terminal.Slave, F_SETFD, FD_CLOEXEC);
   return 0;
 }
 
-void ClosePseudoTerminal(TPseudoTerminal& Terminal) {
-  for (const int fd : {Terminal.Slave, Terminal.Master})
+void ClosePseudoTerminal(TPseudoTerminal& terminal) {
+  for (const int fd : {terminal.Slave, terminal.Master})
     if (fd >= 0) ::close(fd);
-  Terminal = TPseudoTerminal{};
+  terminal = TPseudoTerminal{};
 }
 
 }  // namespace pdvconf

@@ -15,9 +15,9 @@ struct TPseudoTerminal {
 
 /// Opens a pseudo-terminal in raw mode (no echo or line editing before the
 /// reader sets the line), both ends close-on-exec. Returns 0 or the errno.
-int OpenPseudoTerminal(TPseudoTerminal& Terminal);
+int OpenPseudoTerminal(TPseudoTerminal& terminal);
 
 /// Closes both ends.
-void ClosePseudoTerminal(TPseudoTerminal& Terminal);
+void ClosePseudoTerminal(TPseudoTerminal& terminal);
 
 }  // namespace pdvconf

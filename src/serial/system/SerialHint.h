@@ -12,14 +12,14 @@ namespace pdvconf {
 /// For an errno of a failed open: a CP1252 sentence that names the group
 /// dialout when the error is a refused permission, else empty. It is shown
 /// after the port's own error text, never in its place.
-std::string SerialAccessHint(int ErrorCode);
+std::string SerialAccessHint(int errorCode);
 
 /// For an errno of a line in use: a CP1252 sentence saying that the line was
 /// lost when the error is one that a line which went away gives, else empty.
-std::string SerialLineLostHint(int ErrorCode);
+std::string SerialLineLostHint(int errorCode);
 
 /// Message followed, on a line of its own, by whichever hint fits ErrorCode
 /// (Message alone when none does).
-std::string WithSerialHint(const std::string& Message, int ErrorCode);
+std::string WithSerialHint(const std::string& message, int errorCode);
 
 }  // namespace pdvconf

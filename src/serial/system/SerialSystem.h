@@ -72,60 +72,60 @@ class ISerialSystem {
   /// Opens a line for reading and writing: non-blocking, no controlling
   /// terminal, close-on-exec, exclusive (advisory lock and TIOCEXCL) and in raw
   /// mode with VMIN = VTIME = 0. A path that is no terminal fails (ENOTTY).
-  virtual int Open(const std::string& Path, int& Fd) = 0;
-  virtual void Close(int Fd) = 0;
+  virtual int Open(const std::string& path, int& fd) = 0;
+  virtual void Close(int fd) = 0;
 
-  virtual int GetLineSettings(int Fd, TSerialLineSettings& Settings) = 0;
-  virtual int SetLineSettings(int Fd, const TSerialLineSettings& Settings) = 0;
+  virtual int GetLineSettings(int fd, TSerialLineSettings& settings) = 0;
+  virtual int SetLineSettings(int fd, const TSerialLineSettings& settings) = 0;
 
-  virtual int InputCount(int Fd, int& Count) = 0;
-  virtual int OutputCount(int Fd, int& Count) = 0;
+  virtual int InputCount(int fd, int& count) = 0;
+  virtual int OutputCount(int fd, int& count) = 0;
   /// Discards what waits in the kernel's queues.
-  virtual int Purge(int Fd, bool Input, bool Output) = 0;
+  virtual int Purge(int fd, bool input, bool output) = 0;
   /// Waits until the output queue has gone out.
-  virtual int Drain(int Fd) = 0;
+  virtual int Drain(int fd) = 0;
 
-  virtual int GetModemStatus(int Fd, uint32_t& Status) = 0;
-  virtual int SetModemLine(int Fd, TModemLine Line, bool On) = 0;
-  virtual int SetBreak(int Fd, bool On) = 0;
-  virtual int GetLineCounters(int Fd, TSerialLineCounters& Counters) = 0;
+  virtual int GetModemStatus(int fd, uint32_t& status) = 0;
+  virtual int SetModemLine(int fd, TModemLine line, bool on) = 0;
+  virtual int SetBreak(int fd, bool on) = 0;
+  virtual int GetLineCounters(int fd, TSerialLineCounters& counters) = 0;
   /// Blocks until CTS, DSR, carrier or ring changes; EINTR when interrupted
   /// (InterruptModemWait), ENOTTY or EINVAL where the line has no modem lines.
-  virtual int WaitModemChange(int Fd) = 0;
+  virtual int WaitModemChange(int fd) = 0;
   /// Ends a WaitModemChange running on the thread given by its native handle.
-  virtual void InterruptModemWait(unsigned long Thread) = 0;
+  virtual void InterruptModemWait(unsigned long thread) = 0;
 
   /// Non-blocking transfers: Done gets the byte count; EAGAIN when nothing
   /// could move (also a read on a line that hung up: poll() tells that).
-  virtual int Read(int Fd, void* Buffer, std::size_t Length, std::size_t& Done) = 0;
-  virtual int Write(int Fd, const void* Data, std::size_t Length, std::size_t& Done) = 0;
+  virtual int Read(int fd, void* buffer, std::size_t length, std::size_t& done) = 0;
+  virtual int Write(int fd, const void* data, std::size_t length, std::size_t& done) = 0;
 
   /// poll() over the entries; TimeoutMs < 0 waits without limit. Ready gets the
   /// number of entries with results (0 on a time-out). EINTR is returned to the
   /// caller, who resumes with the time that is left.
-  virtual int Poll(TPollEntry* Entries, int Count, int TimeoutMs, int& Ready) = 0;
+  virtual int Poll(TPollEntry* entries, int count, int timeoutMs, int& ready) = 0;
 };
 
 /// The kernel's implementation.
 class TLinuxSerialSystem : public ISerialSystem {
  public:
-  int Open(const std::string& Path, int& Fd) override;
-  void Close(int Fd) override;
-  int GetLineSettings(int Fd, TSerialLineSettings& Settings) override;
-  int SetLineSettings(int Fd, const TSerialLineSettings& Settings) override;
-  int InputCount(int Fd, int& Count) override;
-  int OutputCount(int Fd, int& Count) override;
-  int Purge(int Fd, bool Input, bool Output) override;
-  int Drain(int Fd) override;
-  int GetModemStatus(int Fd, uint32_t& Status) override;
-  int SetModemLine(int Fd, TModemLine Line, bool On) override;
-  int SetBreak(int Fd, bool On) override;
-  int GetLineCounters(int Fd, TSerialLineCounters& Counters) override;
-  int WaitModemChange(int Fd) override;
-  void InterruptModemWait(unsigned long Thread) override;
-  int Read(int Fd, void* Buffer, std::size_t Length, std::size_t& Done) override;
-  int Write(int Fd, const void* Data, std::size_t Length, std::size_t& Done) override;
-  int Poll(TPollEntry* Entries, int Count, int TimeoutMs, int& Ready) override;
+  int Open(const std::string& path, int& fd) override;
+  void Close(int fd) override;
+  int GetLineSettings(int fd, TSerialLineSettings& settings) override;
+  int SetLineSettings(int fd, const TSerialLineSettings& settings) override;
+  int InputCount(int fd, int& count) override;
+  int OutputCount(int fd, int& count) override;
+  int Purge(int fd, bool input, bool output) override;
+  int Drain(int fd) override;
+  int GetModemStatus(int fd, uint32_t& status) override;
+  int SetModemLine(int fd, TModemLine line, bool on) override;
+  int SetBreak(int fd, bool on) override;
+  int GetLineCounters(int fd, TSerialLineCounters& counters) override;
+  int WaitModemChange(int fd) override;
+  void InterruptModemWait(unsigned long thread) override;
+  int Read(int fd, void* buffer, std::size_t length, std::size_t& done) override;
+  int Write(int fd, const void* data, std::size_t length, std::size_t& done) override;
+  int Poll(TPollEntry* entries, int count, int timeoutMs, int& ready) override;
 };
 
 /// The instance shared by every port that was not given another one.

@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QProxyStyle>
 
+#include "qtadapters/Guard.h"
+#include "qtadapters/QtMessageBox.h"
+#include "qtadapters/QtText.h"
 #include "ui/login/UpperCaseValidator.h"
 #include "ui_Login.h"
 #include "util/AccessCode.h"
@@ -12,9 +15,6 @@
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/Util.h"
-#include "qtadapters/Guard.h"
-#include "qtadapters/QtMessageBox.h"
-#include "qtadapters/QtText.h"
 
 // The glyphs are compiled into this static library; registering them must be
 // asked for by name, outside any namespace.

@@ -7,13 +7,13 @@
 
 #include "auxfiles/GrandTotalFile.h"
 #include "data/DataSet.h"
+#include "dbcontrols/DBEditLink.h"
+#include "qtadapters/Guard.h"
+#include "qtadapters/QtText.h"
 #include "ui_DadosImprR01.h"
 #include "util/Cp1252.h"
 #include "util/MessageBox.h"
-#include "qtadapters/Guard.h"
-#include "qtadapters/QtText.h"
 #include "widgets/WholeTextToolTip.h"
-#include "dbcontrols/DBEditLink.h"
 
 namespace pdvconf {
 

@@ -9,6 +9,9 @@
 #include "auxfiles/InstallationFiles.h"
 #include "data/DataModule.h"
 #include "data/DatabaseRefusal.h"
+#include "dbcontrols/DBLabelLink.h"
+#include "qtadapters/Guard.h"
+#include "qtadapters/QtText.h"
 #include "ui/printerconfig/DadosImprR01.h"
 #include "ui/printerconfig/FlagScope.h"
 #include "ui/scaletest/ChecaBalanca.h"
@@ -17,10 +20,7 @@
 #include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/MessageBox.h"
-#include "qtadapters/Guard.h"
-#include "qtadapters/QtText.h"
 #include "widgets/WholeTextToolTip.h"
-#include "dbcontrols/DBLabelLink.h"
 #include "workstation/InstallationDatabase.h"
 #include "workstation/PrinterTable.h"
 
@@ -136,7 +136,8 @@ void Tparam_impr1::FormCreate() {
 
 void Tparam_impr1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) RunGuarded(FMessages, [this] { ExplainingDatabaseErrors([this] { FormShow(); }); });
+  if (!event->spontaneous())
+    RunGuarded(FMessages, [this] { ExplainingDatabaseErrors([this] { FormShow(); }); });
 }
 
 void Tparam_impr1::FormShow() {

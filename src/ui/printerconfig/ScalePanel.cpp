@@ -7,12 +7,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include "ui/printerconfig/ParamImpr1.h"
-#include "serial/system/SerialLines.h"
-#include "ui_ParamImpr1.h"
-#include "util/ParameterRules.h"
 #include "qtadapters/Guard.h"
 #include "qtadapters/QtText.h"
+#include "serial/system/SerialLines.h"
+#include "ui/printerconfig/ParamImpr1.h"
+#include "ui_ParamImpr1.h"
+#include "util/ParameterRules.h"
 
 namespace pdvconf {
 

@@ -34,9 +34,9 @@ constexpr std::int32_t KDefaultTimeoutMs = 2000;
 // Runs a port operation; a failure the user can do something about (the
 // group dialout, a line that was lost) says so after the port's message.
 template <class F>
-void WithPortHint(F&& Operation) {
+void WithPortHint(F&& operation) {
   try {
-    std::forward<F>(Operation)();
+    std::forward<F>(operation)();
   } catch (const std::exception& e) {
     const std::string text = PortFailureText(e);
     if (text == e.what()) throw;
@@ -71,7 +71,7 @@ Tcheca_balanca::~Tcheca_balanca() {
 
 void Tcheca_balanca::SetUpComponents() {
   Balanca1.SetPorta("COM1");
-  Balanca1.SetOnLePeso([this](double Peso, const std::string& Resposta) { Balanca1LePeso(Peso, Resposta); });
+  Balanca1.SetOnLePeso([this](double peso, const std::string& resposta) { Balanca1LePeso(peso, resposta); });
 
   EventSerial1.SetName("EventSerial1");
   EventSerial1.SetPort("COM1");
@@ -97,8 +97,8 @@ void Tcheca_balanca::SetUpComponents() {
   // on this thread, and the port's thread waits for it meanwhile.
   EventSerial1.SetSyncMethod(smThreadSync);
   EventSerial1.SetDispatcher(std::make_shared<TQtSerialDispatcher>(&FMessages));
-  EventSerial1.OnRxChar = [this](TCustomEventSerial* Sender, int32_t Count) {
-    RunGuarded(FMessages, [&] { EventSerial1RxChar(Sender, Count); });
+  EventSerial1.OnRxChar = [this](TCustomEventSerial* sender, int32_t count) {
+    RunGuarded(FMessages, [&] { EventSerial1RxChar(sender, count); });
   };
 }
 
@@ -110,9 +110,9 @@ void Tcheca_balanca::ConnectHandlers() {
   connect(this, &QDialog::finished, this, Guarded(FMessages, [this] { FormClose(); }));
 }
 
-void Tcheca_balanca::showEvent(QShowEvent* Event) {
-  QDialog::showEvent(Event);
-  if (Event->spontaneous() || FShown) return;
+void Tcheca_balanca::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous() || FShown) return;
   FShown = true;
   if (const QWidget* owner = parentWidget()) PlaceOver(*owner->window());
   RunGuarded(FMessages, [this] { FormShow(); });
@@ -144,8 +144,8 @@ void Tcheca_balanca::PlaceOver(const QWidget& owner) {
 
 // ---- Showing ----------------------------------------------------------------------------------
 
-std::string Tcheca_balanca::Parameter(const std::string& Ordem) const {
-  return GetParam2Value(FDados, Ordem, "");
+std::string Tcheca_balanca::Parameter(const std::string& ordem) const {
+  return GetParam2Value(FDados, ordem, "");
 }
 
 void Tcheca_balanca::FormShow() {
@@ -214,29 +214,29 @@ void Tcheca_balanca::SpeedButton1Click() {
   WithPortHint([&] { Balanca1.LePeso(timeout); });  // the display is Balanca1LePeso's
 }
 
-void Tcheca_balanca::Balanca1LePeso(double Peso, const std::string& Resposta) {
-  FUi->Memo3->appendPlainText(Cp1252ToQString(WeightLine(Peso, DecimaisPeso, FRegional)));
-  const std::string visible = ReplyLine(Resposta);
+void Tcheca_balanca::Balanca1LePeso(double peso, const std::string& resposta) {
+  FUi->Memo3->appendPlainText(Cp1252ToQString(WeightLine(peso, DecimaisPeso, FRegional)));
+  const std::string visible = ReplyLine(resposta);
   FUi->Memo1->appendPlainText(Cp1252ToQString(visible));
   const TReadField field{CampoLido == "V" ? 'V' : 'P', InicioCampo, FimCampo};
   FUi->Memo2->appendPlainText(
       Cp1252ToQString(FieldLine(visible, field, DecimaisPeso, DecimaisValor, FRegional)));
-  if (const auto text = ReadingStatusText(Peso, Balanca1.PesoLido()))
+  if (const auto text = ReadingStatusText(peso, Balanca1.PesoLido()))
     FUi->status->setText(Cp1252ToQString(*text));
 }
 
 // ---- Raw mode ---------------------------------------------------------------------------------
 
-void Tcheca_balanca::EventSerial1RxChar(TCustomEventSerial*, int32_t Count) {
+void Tcheca_balanca::EventSerial1RxChar(TCustomEventSerial*, int32_t count) {
   std::string arrived;
-  EventSerial1.ReadString(arrived, Count);
+  EventSerial1.ReadString(arrived, count);
   AppendRaw(arrived);
   if (FRawText.Bytes().size() == TamanhoMensagem) ConvertRawMessage();
 }
 
-void Tcheca_balanca::AppendRaw(const std::string& Bytes) {
-  if (Bytes.empty()) return;
-  const std::string shown = FRawText.Append(Bytes);
+void Tcheca_balanca::AppendRaw(const std::string& bytes) {
+  if (bytes.empty()) return;
+  const std::string shown = FRawText.Append(bytes);
   // Only what arrived is laid out: the memo's text so far is never copied.
   QPlainTextEdit& memo = *FUi->Memo1;
   QTextCursor end(memo.document());

@@ -37,7 +37,7 @@ class Tcheca_balanca : public QDialog {
                  QWidget* parent = nullptr);
   ~Tcheca_balanca() override;
 
-  void SetRegionalSettings(const TRegionalSettings& Settings) { FRegional = Settings; }
+  void SetRegionalSettings(const TRegionalSettings& settings) { FRegional = settings; }
   Ui::checa_balanca& Form() { return *FUi; }
 
   TBalanca Balanca1;
@@ -48,8 +48,8 @@ class Tcheca_balanca : public QDialog {
   void FormClose();
   void BitBtn1Click();
   void SpeedButton1Click();
-  void EventSerial1RxChar(TCustomEventSerial* Sender, int32_t Count);
-  void Balanca1LePeso(double Peso, const std::string& Resposta);
+  void EventSerial1RxChar(TCustomEventSerial* sender, int32_t count);
+  void Balanca1LePeso(double peso, const std::string& resposta);
 
   /// What Memo1 holds in raw mode, as the system's bytes (the memo shows
   /// control bytes in visible form).
@@ -61,7 +61,7 @@ class Tcheca_balanca : public QDialog {
   std::int32_t GetDecimaisValor() const { return DecimaisValor; }
 
  protected:
-  void showEvent(QShowEvent* Event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   /// Centres the window over owner, kept whole on owner's screen.
@@ -71,8 +71,8 @@ class Tcheca_balanca : public QDialog {
   void PrepareRawMode();
   void PrepareComponentMode();
   /// VALOR of the PARAMETROS_DIV2 row Ordem, empty when there is none.
-  std::string Parameter(const std::string& Ordem) const;
-  void AppendRaw(const std::string& Bytes);
+  std::string Parameter(const std::string& ordem) const;
+  void AppendRaw(const std::string& bytes);
   void ConvertRawMessage();
 
   TScalePanelSettings FPanel;

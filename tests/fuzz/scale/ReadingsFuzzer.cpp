@@ -73,8 +73,7 @@ void CheckFieldLine(std::string_view Visible, const TReadField& Field, std::int3
   regional.ThousandSeparator = ',';
   const std::string line = FieldLine(Visible, Field, DecimaisPeso, DecimaisValor, regional);
 
-  const std::string cut =
-      Copy(Visible, Field.Start, static_cast<long long>(Field.End) - Field.Start + 1);
+  const std::string cut = Copy(Visible, Field.Start, static_cast<long long>(Field.End) - Field.Start + 1);
   std::string digits;
   for (const char c : cut)
     if (c >= '0' && c <= '9') digits += c;
@@ -143,10 +142,10 @@ void CheckArredondaInteiro(double X) {
 void CheckRawTotal(std::string_view Message, const TRawFields& Fields) {
   try {
     const std::int64_t total = RawTotal(Message, Fields);
-    const std::int64_t grams = IntegerFromText(Copy(
-        Message, Fields.InicioPeso, static_cast<long long>(Fields.FimPeso) - Fields.InicioPeso + 1));
-    const std::int64_t cents = IntegerFromText(Copy(
-        Message, Fields.InicioValor, static_cast<long long>(Fields.FimValor) - Fields.InicioValor + 1));
+    const std::int64_t grams = IntegerFromText(
+        Copy(Message, Fields.InicioPeso, static_cast<long long>(Fields.FimPeso) - Fields.InicioPeso + 1));
+    const std::int64_t cents = IntegerFromText(
+        Copy(Message, Fields.InicioValor, static_cast<long long>(Fields.FimValor) - Fields.InicioValor + 1));
     const std::int64_t exact = grams * cents;  // the total times 1000; two 32-bit factors fit
     const std::int64_t off = total * 1000 - exact;
     Check(off >= -500 && off <= 500);

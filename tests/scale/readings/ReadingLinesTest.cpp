@@ -11,10 +11,10 @@
 namespace pdvconf {
 namespace {
 
-TRegionalSettings Separators(char Decimal) {
+TRegionalSettings Separators(char decimal) {
   TRegionalSettings settings;
-  settings.DecimalSeparator = Decimal;
-  settings.ThousandSeparator = Decimal == ',' ? '.' : ',';
+  settings.DecimalSeparator = decimal;
+  settings.ThousandSeparator = decimal == ',' ? '.' : ',';
   return settings;
 }
 

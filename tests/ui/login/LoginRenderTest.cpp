@@ -9,10 +9,10 @@
 
 #include <filesystem>
 
+#include "qtadapters/QtText.h"
+#include "support/MessageRecorder.h"
 #include "ui/login/Login.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
-#include "qtadapters/QtText.h"
 
 using namespace pdvconf;
 

@@ -14,10 +14,10 @@
 
 #include <functional>
 
+#include "support/MessageRecorder.h"
 #include "support/TempDir.h"
 #include "util/AccessCode.h"
 #include "util/Cp1252.h"
-#include "support/MessageRecorder.h"
 #include "widgets/OvalButton.h"
 
 using namespace pdvconf;

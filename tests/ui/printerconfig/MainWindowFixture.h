@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "data/DataModule.h"
-#include "ui/printerconfig/ParamImpr1.h"
-#include "support/Installation.h"
-#include "ui_ParamImpr1.h"
-#include "support/MessageRecorder.h"
 #include "qtadapters/QtText.h"
+#include "support/Installation.h"
+#include "support/MessageRecorder.h"
+#include "ui/printerconfig/ParamImpr1.h"
+#include "ui_ParamImpr1.h"
 
 namespace pdvconf::test {
 
@@ -27,7 +27,8 @@ inline std::string PrinterRow(const std::string& serieInt, const std::string& se
                               const std::string& codNacional = "'031801'") {
   return "INSERT INTO CUPOM_IMPRESSORAS (MODELO, PORTA, SERIE, SERIE_INT, VIAS, LOJA, ECF, tipo, "
          "COD_NACIONAL) VALUES ('ecfDaruma', 'COM2', '" +
-         serie + "', '" + serieInt + "', 1, '" + loja + "', '" + ecf + "', " + tipo + ", " + codNacional + ");";
+         serie + "', '" + serieInt + "', 1, '" + loja + "', '" + ecf + "', " + tipo + ", " + codNacional +
+         ");";
 }
 
 class MainWindowTest : public testing::Test {

@@ -23,10 +23,10 @@
 #include <random>
 #include <sstream>
 
+#include "data/TextCase.h"
 #include "ui/printerconfig/DadosImprR01.h"
 #include "ui/printerconfig/MainWindowFixture.h"
 #include "ui_DadosImprR01.h"
-#include "data/TextCase.h"
 #include "util/Cp1252.h"
 #include "util/LeadingInteger.h"
 #include "util/Util.h"
@@ -124,7 +124,8 @@ std::string IntegerShown(const std::string& text) {
 
 // ----------------------------------------------------------------- fixture
 
-const char* const KPrinterColumns[] = {"SERIE_INT", "MODELO", "PORTA", "SERIE", "VIAS", "LOJA", "ECF", "BAIXADA"};
+const char* const KPrinterColumns[] = {"SERIE_INT", "MODELO", "PORTA", "SERIE",
+                                       "VIAS",      "LOJA",   "ECF",   "BAIXADA"};
 const char* const KPrinterExtras[] = {"tipo", "MARCA", "COD_NACIONAL"};
 
 std::string WalkInstallationSql() {
@@ -136,10 +137,12 @@ std::string WalkInstallationSql() {
   int n = 0;
   for (const auto& p : printers) {
     ++n;
-    sql += std::string("INSERT INTO CUPOM_IMPRESSORAS (SERIE_INT, MODELO, PORTA, SERIE, VIAS, LOJA, ECF, BAIXADA, "
-                       "tipo, MARCA, COD_NACIONAL) VALUES ('") +
-           p[0] + "', '" + p[1] + "', '" + p[2] + "', '" + p[3] + "', " + p[4] + ", '" + p[5] + "', '" + p[6] +
-           "', 'N', '" + p[7] + "', 'MARCA" + std::to_string(n) + "', '03180" + std::to_string(n) + "');";
+    sql += std::string(
+               "INSERT INTO CUPOM_IMPRESSORAS (SERIE_INT, MODELO, PORTA, SERIE, VIAS, LOJA, ECF, BAIXADA, "
+               "tipo, MARCA, COD_NACIONAL) VALUES ('") +
+           p[0] + "', '" + p[1] + "', '" + p[2] + "', '" + p[3] + "', " + p[4] + ", '" + p[5] + "', '" +
+           p[6] + "', 'N', '" + p[7] + "', 'MARCA" + std::to_string(n) + "', '03180" + std::to_string(n) +
+           "');";
   }
   // Text parameters only: the walk checks where values land, not the type rules.
   for (const char* ordem : {"2.40", "2.44", "2.48", "2.55", "3.25"})
@@ -168,7 +171,9 @@ class MainWindowWalk : public MainWindowTest, public testing::WithParamInterface
   TDBGrid& Grid(int page) {
     return page == 0 ? *Form().DBGrid1 : page == 1 ? *Form().DBGrid2 : *Form().DBGrid3;
   }
-  TTable& Table(int page) { return page == 0 ? FWindow->Table1 : page == 1 ? FWindow->Table2 : FWindow->Table3; }
+  TTable& Table(int page) {
+    return page == 0 ? FWindow->Table1 : page == 1 ? FWindow->Table2 : FWindow->Table3;
+  }
   TShadowGrid& Shadow() { return FShadows[FPage]; }
   TDBGrid& Grid() { return Grid(FPage); }
   void Log(std::string step) {
@@ -218,8 +223,9 @@ class MainWindowWalk : public MainWindowTest, public testing::WithParamInterface
 void MainWindowWalk::LoadShadows() {
   auto& printers = FShadows[0];
   for (const char* field : KPrinterColumns)
-    printers.Columns.push_back(
-        {field, true, std::string(field) == "VIAS" ? 0 : Table(0).FieldByName(field).Size(), std::string(field) == "VIAS"});
+    printers.Columns.push_back({field, true,
+                                std::string(field) == "VIAS" ? 0 : Table(0).FieldByName(field).Size(),
+                                std::string(field) == "VIAS"});
   printers.CanDelete = true;
   for (int page : {1, 2}) {
     auto& parameters = FShadows[page];
@@ -242,8 +248,8 @@ std::vector<TShadowRow> MainWindowWalk::StoredRows(int page) {
         "SELECT SERIE_INT, MODELO, PORTA, SERIE, VIAS, LOJA, ECF, BAIXADA, tipo, MARCA, COD_NACIONAL "
         "FROM CUPOM_IMPRESSORAS ORDER BY SERIE_INT");
   } else {
-    query.SQL.Add(std::string("SELECT PARAMETRO, VALOR FROM ") + (page == 1 ? "PARAMETROS_DIV" : "PARAMETROS_DIV2") +
-                  " ORDER BY ORDEM, PARAMETRO");
+    query.SQL.Add(std::string("SELECT PARAMETRO, VALOR FROM ") +
+                  (page == 1 ? "PARAMETROS_DIV" : "PARAMETROS_DIV2") + " ORDER BY ORDEM, PARAMETRO");
   }
   query.Open();
   std::vector<TShadowRow> rows;
@@ -275,7 +281,8 @@ std::string MainWindowWalk::Mismatch() {
   for (std::size_t i = 0; i < std::size(labels); ++i) {
     const std::string expected = printers.Current >= 0 ? printers.Rows[printers.Current].Extras[i] : "";
     const std::string shown = QStringToCp1252(labels[i]->text());
-    if (shown != expected) return std::string("label ") + KPrinterExtras[i] + " shows '" + shown + "', not '" + expected + "'";
+    if (shown != expected)
+      return std::string("label ") + KPrinterExtras[i] + " shows '" + shown + "', not '" + expected + "'";
   }
   return {};
 }
@@ -289,7 +296,9 @@ std::string MainWindowWalk::GridMismatch(int page) {
   std::stable_sort(expected.begin(), expected.end(), [&](const TShadowRow& a, const TShadowRow& b) {
     return a.Values[shadow.SortColumn] < b.Values[shadow.SortColumn];
   });
-  if (stored.size() != expected.size()) return "the database has " + std::to_string(stored.size()) + " rows, not " + std::to_string(expected.size());
+  if (stored.size() != expected.size())
+    return "the database has " + std::to_string(stored.size()) + " rows, not " +
+           std::to_string(expected.size());
   for (std::size_t r = 0; r < stored.size(); ++r)
     for (std::size_t c = 0; c < shadow.Columns.size(); ++c)
       if (stored[r].Values[c] != expected[r].Values[c])
@@ -298,20 +307,26 @@ std::string MainWindowWalk::GridMismatch(int page) {
   // The dataset, the grid's highlight and the model name the same row.
   TTable& table = Table(page);
   TDBGrid& grid = Grid(page);
-  if (table.RecordCount() != static_cast<int>(shadow.Rows.size())) return "the dataset has " + std::to_string(table.RecordCount()) + " rows";
-  if (table.CurrentRow() != shadow.Current) return "the dataset is on row " + std::to_string(table.CurrentRow()) + ", not " + std::to_string(shadow.Current);
+  if (table.RecordCount() != static_cast<int>(shadow.Rows.size()))
+    return "the dataset has " + std::to_string(table.RecordCount()) + " rows";
+  if (table.CurrentRow() != shadow.Current)
+    return "the dataset is on row " + std::to_string(table.CurrentRow()) + ", not " +
+           std::to_string(shadow.Current);
   const QModelIndex current = grid.currentIndex();
   if (shadow.Current >= 0 && (!current.isValid() || current.row() != shadow.Current))
-    return "the grid highlights row " + std::to_string(current.row()) + ", not " + std::to_string(shadow.Current);
+    return "the grid highlights row " + std::to_string(current.row()) + ", not " +
+           std::to_string(shadow.Current);
   if (shadow.Current >= 0 && current.column() != shadow.Column)
-    return "the grid is in column " + std::to_string(current.column()) + ", not " + std::to_string(shadow.Column);
+    return "the grid is in column " + std::to_string(current.column()) + ", not " +
+           std::to_string(shadow.Column);
   const bool editing = table.State() == TDataSetState::dsEdit;
   if (editing != shadow.InEdit) return std::string("the dataset is ") + (editing ? "" : "not ") + "in edit";
   for (int r = 0; r < static_cast<int>(shadow.Rows.size()); ++r)
     for (int c = 0; c < static_cast<int>(shadow.Columns.size()); ++c) {
       const std::string shown = QStringToCp1252(grid.model()->index(r, c).data().toString());
       if (shown != shadow.Shown(r, c))
-        return "cell (" + std::to_string(r) + ", " + shadow.Columns[c].Field + ") shows '" + shown + "', not '" + shadow.Shown(r, c) + "'";
+        return "cell (" + std::to_string(r) + ", " + shadow.Columns[c].Field + ") shows '" + shown +
+               "', not '" + shadow.Shown(r, c) + "'";
     }
   // An editor is open exactly where the shadow types, with what it typed.
   const auto* editor = qobject_cast<QLineEdit*>(grid.OpenEditor());
@@ -345,8 +360,8 @@ bool MainWindowWalk::Walk(unsigned seed, int steps) {
     QApplication::processEvents();
     if (const std::string problem = Mismatch(); !problem.empty()) {
       std::ostringstream out;
-      out << "seed " << seed << ", step " << step << " (PDVCONF_WALK_SEED=" << seed << " PDVCONF_WALK_STEPS=" << step
-          << "): " << problem << "\nthe last steps:";
+      out << "seed " << seed << ", step " << step << " (PDVCONF_WALK_SEED=" << seed
+          << " PDVCONF_WALK_STEPS=" << step << "): " << problem << "\nthe last steps:";
       for (const auto& s : FSteps) out << "\n  " << s;
       ADD_FAILURE() << out.str();
       return false;
@@ -428,7 +443,10 @@ void MainWindowWalk::MoveTo(int row, int column) {
 void MainWindowWalk::Arrow(int rows, int columns) {
   auto& shadow = Shadow();
   Log(std::string("arrow ") + (rows > 0 ? "down" : rows < 0 ? "up" : columns > 0 ? "right" : "left"));
-  const Qt::Key key = rows > 0 ? Qt::Key_Down : rows < 0 ? Qt::Key_Up : columns > 0 ? Qt::Key_Right : Qt::Key_Left;
+  const Qt::Key key = rows > 0      ? Qt::Key_Down
+                      : rows < 0    ? Qt::Key_Up
+                      : columns > 0 ? Qt::Key_Right
+                                    : Qt::Key_Left;
   PressKey(key);
   if (shadow.Current < 0) return;
   if (shadow.Editor && columns != 0) {  // left and right move the editor's cursor
@@ -565,7 +583,8 @@ void MainWindowWalk::TypeInto(const std::string& text) {
     std::string candidate = editor.Text;
     candidate.insert(editor.Cursor, 1, text[i]);
     if (column.Size > 0 && static_cast<int>(candidate.size()) > column.Size) continue;
-    if (column.Integer && (!std::isdigit(static_cast<unsigned char>(text[i])) || candidate.size() > 10)) continue;
+    if (column.Integer && (!std::isdigit(static_cast<unsigned char>(text[i])) || candidate.size() > 10))
+      continue;
     editor.Text = candidate;
     ++editor.Cursor;
   }
@@ -603,7 +622,8 @@ void MainWindowWalk::R01Shown(TDados_Impr_r01& dialog) {
   const auto& shadow = FShadows[0];
   const std::string code = QStringToCp1252(dialog.Form().DBEdit7->text());
   const std::string expected = shadow.Current >= 0 ? shadow.Rows[shadow.Current].Extras[2] : "";
-  if (code != expected) FR01Problem = "the R01 dialog opened on national code '" + code + "', not '" + expected + "'";
+  if (code != expected)
+    FR01Problem = "the R01 dialog opened on national code '" + code + "', not '" + expected + "'";
   QTimer::singleShot(0, &dialog, [&dialog] { dialog.reject(); });
 }
 
@@ -662,11 +682,22 @@ void MainWindowWalk::ChangeLeftColumn() {
   const bool existing = !printers.Rows.empty() && digit(FRandom) < 6;
   const TShadowRow* row = existing ? &printers.Rows[digit(FRandom) % printers.Rows.size()] : nullptr;
   switch (field) {
-    case 0: text = row ? row->Values[0] : "0" + std::to_string(digit(FRandom)) + std::to_string(digit(FRandom)) + "7"; break;
-    case 1: text = "COM" + std::to_string(digit(FRandom)); break;
-    case 2: text = row ? row->Values[3] : "NOVA" + std::to_string(digit(FRandom)); break;
-    case 3: text = std::to_string(1 + digit(FRandom)) + " vias"; break;
-    default: text = row ? row->Values[6] : "00" + std::to_string(digit(FRandom)); break;
+    case 0:
+      text =
+          row ? row->Values[0] : "0" + std::to_string(digit(FRandom)) + std::to_string(digit(FRandom)) + "7";
+      break;
+    case 1:
+      text = "COM" + std::to_string(digit(FRandom));
+      break;
+    case 2:
+      text = row ? row->Values[3] : "NOVA" + std::to_string(digit(FRandom));
+      break;
+    case 3:
+      text = std::to_string(1 + digit(FRandom)) + " vias";
+      break;
+    default:
+      text = row ? row->Values[6] : "00" + std::to_string(digit(FRandom));
+      break;
   }
   Log("left column: " + edits[field]->objectName().toStdString() + " = '" + text + "'");
   CommitShadowEditor();  // the editor loses the focus to the left column
@@ -680,17 +711,20 @@ void MainWindowWalk::Save() {
   CommitShadowEditor();  // the click takes the focus from the editor
   QTest::mouseClick(Form().BitBtn2, Qt::LeftButton);
   auto& printers = FShadows[0];
-  ++FExpectedMessages;  // a refusal or the restart message
+  ++FExpectedMessages;           // a refusal or the restart message
   if (!printers.Post()) return;  // a printer edited in the grid is posted before the save
   const auto text = [](QLineEdit* edit) { return QStringToCp1252(edit->text()); };
-  const std::string serie = text(Form().serie), serial = text(Form().nro_serie), loja = text(Form().nro_ordem),
-                    ecf = text(Form().nro_ECF);
-  for (QLineEdit* edit : {Form().porta, Form().serie, Form().nro_serie, Form().vias, Form().nro_ordem, Form().nro_ECF})
+  const std::string serie = text(Form().serie), serial = text(Form().nro_serie),
+                    loja = text(Form().nro_ordem), ecf = text(Form().nro_ECF);
+  for (QLineEdit* edit :
+       {Form().porta, Form().serie, Form().nro_serie, Form().vias, Form().nro_ordem, Form().nro_ECF})
     if (Trim(text(edit)).empty()) return;
   for (const auto& row : printers.Rows)
     if (row.Values[0] == serie && !(row.Values[3] == serial && row.Values[5] == loja && row.Values[6] == ecf))
       return;  // the configuration number is taken
-  const auto same = [](const std::string& a, const std::string& b) { return UpperCp1252(a) == UpperCp1252(b); };
+  const auto same = [](const std::string& a, const std::string& b) {
+    return UpperCp1252(a) == UpperCp1252(b);
+  };
   int target = -1;
   for (int r = 0; r < static_cast<int>(printers.Rows.size()) && target < 0; ++r) {
     const auto& v = printers.Rows[r].Values;
@@ -703,7 +737,8 @@ void MainWindowWalk::Save() {
     return;
   }
   if (target < 0) {
-    printers.Rows.push_back({std::vector<std::string>(std::size(KPrinterColumns)), std::vector<std::string>(3)});
+    printers.Rows.push_back(
+        {std::vector<std::string>(std::size(KPrinterColumns)), std::vector<std::string>(3)});
     target = static_cast<int>(printers.Rows.size()) - 1;
   }
   auto& v = printers.Rows[target].Values;

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "auxfiles/AuxFile.h"
-#include "ui/printerconfig/MainWindowFixture.h"
 #include "support/TempDir.h"
+#include "ui/printerconfig/MainWindowFixture.h"
 #include "util/Cp1252.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
@@ -154,7 +154,7 @@ TEST_F(PrinterSave, MissingRequirementFileStopsTheFirstSaveBeforeAnythingIsWritt
 
 TEST_F(PrinterSave, WhatTheDatabaseWouldRefuseStopsTheSaveBeforeAnythingIsWritten) {
   const std::vector<std::pair<std::function<void()>, std::string>> cases = {
-      {[&] { Form().vias->setText("99999999999"); }, "\"Vias TEF\""},  // beyond the INTEGER column
+      {[&] { Form().vias->setText("99999999999"); }, "\"Vias TEF\""},            // beyond the INTEGER column
       {[&] { FInstallation.Database().Run("DELETE FROM AGENTE;"); }, "AGENTE"},  // no company row
   };
   for (const auto& [arrange, named] : cases) {
@@ -183,9 +183,10 @@ TEST_F(PrinterSave, ARowChangedElsewhereSinceItWasReadIsNotOverwrittenAndIsShown
   Form().porta->setText("COM3");
   Save();
   ASSERT_EQ(FMessages.Messages.size(), 1u);
-  EXPECT_NE(FMessages.Messages[0].Text.find("outra estação"_cp), std::string::npos) << FMessages.Messages[0].Text;
+  EXPECT_NE(FMessages.Messages[0].Text.find("outra estação"_cp), std::string::npos)
+      << FMessages.Messages[0].Text;
   EXPECT_EQ(ReadFileBytes(path), fileBefore);  // neither the file
-  EXPECT_EQ(Row("PORTA"), "COM5");         // nor the row was written
+  EXPECT_EQ(Row("PORTA"), "COM5");             // nor the row was written
   ASSERT_TRUE(FWindow->Table1.Locate("SERIE", {std::string("BE01")}));
   EXPECT_EQ(FWindow->Table1.FieldByName("PORTA").AsString(), "COM5");  // the current data, read again
   EXPECT_TRUE(SaveEnabled());

@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "auxfiles/AuxFile.h"
-#include "ui/printerconfig/MainWindowFixture.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TempDir.h"
+#include "ui/printerconfig/MainWindowFixture.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;

@@ -25,25 +25,25 @@
 namespace pdvconf::test {
 
 /// One PARAMETROS_DIV2 row as SQL; a VALOR of "NULL" is left null.
-inline std::string ParamRow(const std::string& Ordem, const std::string& Valor) {
-  const std::string valor = Valor == "NULL" ? Valor : "'" + Valor + "'";
-  return "INSERT INTO PARAMETROS_DIV2 (ORDEM, TIPO, PARAMETRO, VALOR) VALUES ('" + Ordem + "', 'T', 'P" +
-         Ordem + "', " + valor + ");";
+inline std::string ParamRow(const std::string& ordem, const std::string& valor) {
+  const std::string sqlValue = valor == "NULL" ? valor : "'" + valor + "'";
+  return "INSERT INTO PARAMETROS_DIV2 (ORDEM, TIPO, PARAMETRO, VALOR) VALUES ('" + ordem + "', 'T', 'P" +
+         ordem + "', " + sqlValue + ");";
 }
 
 /// Brazilian separators or the point-decimal ones.
-inline TRegionalSettings Separators(char Decimal) {
+inline TRegionalSettings Separators(char decimal) {
   TRegionalSettings settings = TRegionalSettings::Brazilian();
-  settings.DecimalSeparator = Decimal;
-  settings.ThousandSeparator = Decimal == ',' ? '.' : ',';
+  settings.DecimalSeparator = decimal;
+  settings.ThousandSeparator = decimal == ',' ? '.' : ',';
   return settings;
 }
 
 /// The panel of a scale on Port: 9600 8N1 without handshake.
-inline TScalePanelSettings Panel(int ModelIndex, const std::string& Port) {
+inline TScalePanelSettings Panel(int modelIndex, const std::string& port) {
   TScalePanelSettings panel;
-  panel.ModelIndex = ModelIndex;
-  panel.Port = Port;
+  panel.ModelIndex = modelIndex;
+  panel.Port = port;
   panel.BaudIndex = 6;
   panel.BaudText = "9600";
   panel.DataBitsText = '8';
@@ -56,15 +56,15 @@ inline TScalePanelSettings Panel(int ModelIndex, const std::string& Port) {
 class ChecaBalancaTest : public testing::Test {
  protected:
   /// A database with the rows of Sql, and the window's data module on it.
-  void UseDatabase(const std::string& Sql) {
-    FDb = std::make_unique<TTestDatabase>(Sql);
+  void UseDatabase(const std::string& sql) {
+    FDb = std::make_unique<TTestDatabase>(sql);
     FDados = std::make_unique<TDados>(FMessages);
     FDados->Database1.SetAliasName(FDb->Alias());
   }
   /// Creates the window for Panel and shows it (which prepares it).
-  void Open(const TScalePanelSettings& Panel, char Decimal = ',') {
-    FWindow = std::make_unique<Tcheca_balanca>(Panel, *FDados, FMessages);
-    FWindow->SetRegionalSettings(Separators(Decimal));
+  void Open(const TScalePanelSettings& panel, char decimal = ',') {
+    FWindow = std::make_unique<Tcheca_balanca>(panel, *FDados, FMessages);
+    FWindow->SetRegionalSettings(Separators(decimal));
     FWindow->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(FWindow.get()));
   }
@@ -75,10 +75,10 @@ class ChecaBalancaTest : public testing::Test {
   }
 
   Ui::checa_balanca& Form() { return FWindow->Form(); }
-  static std::string Text(const QPlainTextEdit* Memo) { return QStringToCp1252(Memo->toPlainText()); }
+  static std::string Text(const QPlainTextEdit* memo) { return QStringToCp1252(memo->toPlainText()); }
   /// The last line of a memo.
-  static std::string LastLine(const QPlainTextEdit* Memo) {
-    return QStringToCp1252(Memo->toPlainText().section('\n', -1));
+  static std::string LastLine(const QPlainTextEdit* memo) {
+    return QStringToCp1252(memo->toPlainText().section('\n', -1));
   }
   std::string Status() { return QStringToCp1252(Form().status->text()); }
   void PressRead() { QTest::mouseClick(Form().SpeedButton1, Qt::LeftButton); }

@@ -26,12 +26,12 @@ class ChecaBalancaStreamTest : public ChecaBalancaTest {
   }
   /// Sends Chunk over and over until StopSending; never blocks on a line
   /// that nobody reads any more.
-  void StartSending(const std::string& Chunk) {
+  void StartSending(const std::string& chunk) {
     const int fd = FPty->MasterFd();
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    FSender = std::thread([this, fd, Chunk] {
+    FSender = std::thread([this, fd, chunk] {
       while (!FStop) {
-        [[maybe_unused]] const auto written = ::write(fd, Chunk.data(), Chunk.size());
+        [[maybe_unused]] const auto written = ::write(fd, chunk.data(), chunk.size());
         std::this_thread::sleep_for(std::chrono::microseconds(200));
       }
     });

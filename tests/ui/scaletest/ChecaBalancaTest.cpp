@@ -84,8 +84,8 @@ INSTANTIATE_TEST_SUITE_P(EveryModelOfTheList, ChecaBalancaModelTest,
                          });
 
 // A scale that answers every request with Reply, whatever the protocol.
-TScaleSimulator::TResponder Answers(std::string Reply) {
-  return [Reply](char) { return Reply; };
+TScaleSimulator::TResponder Answers(std::string reply) {
+  return [reply](char) { return reply; };
 }
 
 // The conversion's cases are the field line's (scale/readings); here the
@@ -257,8 +257,8 @@ TEST_F(ChecaBalancaTest, AnUnpluggedScaleFailsTheNextReadingAndTheWindowClosesCl
 
 class ChecaBalancaRawTest : public ChecaBalancaTest {
  protected:
-  void OpenRaw(const std::string& Template = "PPPPPVVVVV----------", const std::string& Length = "20") {
-    UseDatabase(ParamRow("2.99", Length) + ParamRow("1.03", Template));
+  void OpenRaw(const std::string& modelTemplate = "PPPPPVVVVV----------", const std::string& length = "20") {
+    UseDatabase(ParamRow("2.99", length) + ParamRow("1.03", modelTemplate));
     TScalePanelSettings panel = Panel(7, FPty.SlavePath());
     panel.BaudIndex = 5;  // 4800
     Open(panel);
@@ -266,9 +266,9 @@ class ChecaBalancaRawTest : public ChecaBalancaTest {
     ASSERT_TRUE(FWindow->EventSerial1.Connected());
   }
   /// The far end sends Bytes; waits until the window holds Total bytes.
-  void Send(const std::string& Bytes, std::size_t Total) {
-    FPty.Send(Bytes);
-    ASSERT_TRUE(LoopUntil([&] { return FWindow->RawText().size() >= Total; })) << FWindow->RawText();
+  void Send(const std::string& bytes, std::size_t total) {
+    FPty.Send(bytes);
+    ASSERT_TRUE(LoopUntil([&] { return FWindow->RawText().size() >= total; })) << FWindow->RawText();
   }
   TPtyPair FPty;
 };

@@ -34,6 +34,10 @@ trap cleanup EXIT
 fail() {
   echo "e2e: $*" >&2
   [[ -f "$log" ]] && cat "$log" >&2
+  if [[ -n "${xvfb:-}" ]] && ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "e2e: o Xvfb terminou; o que ele disse:" >&2
+    cat "$work/xvfb.log" >&2
+  fi
   [[ -n "${DISPLAY:-}" ]] && import -window root "$PWD/e2e-failure.png" 2>/dev/null &&
     echo "e2e: tela em $PWD/e2e-failure.png" >&2
   exit 1
@@ -41,7 +45,9 @@ fail() {
 
 "$build/src/demo/pdvconf-demo" "$work/demo" >/dev/null
 # Xvfb picks a free display and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# Without -noreset it resets when its last client leaves, as each round's
+# program does, and a program started during the reset finds no display.
+Xvfb -displayfd 3 -noreset -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
 [[ -s "$work/display" ]] || fail "o Xvfb não iniciou"

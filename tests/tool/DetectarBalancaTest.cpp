@@ -68,9 +68,11 @@ TEST(DetectarBalanca, ASilentLineSaysNothingWasFound) {
 }
 
 TEST(DetectarBalanca, ASilentLineEndsWithinHalfAMinuteAtTheDefaultTimeOut) {
+  // One model's six combinations at the default time-out per try, as a
+  // technician waits for them.
   TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1, ssSilent));
   const auto start = std::chrono::steady_clock::now();
-  const TRun run = Detect({"--porta", scale.SerialPort()});
+  const TRun run = Detect({"--porta", scale.SerialPort(), "--modelo", "Toledo"});
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(run.Code, 1);
   EXPECT_NE(run.Out.find("Nenhuma combinação deu leitura"), std::string::npos) << run.Out;

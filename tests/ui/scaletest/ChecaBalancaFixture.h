@@ -55,9 +55,16 @@ inline TScalePanelSettings Panel(int modelIndex, const std::string& port) {
 
 class ChecaBalancaTest : public testing::Test {
  protected:
-  /// A database with the rows of Sql, and the window's data module on it.
+  // One database for a whole suite: making one takes longer than most
+  // tests, and each test sets the parameters it needs anew.
+  static void SetUpTestSuite() { FDb = std::make_unique<TTestDatabase>(); }
+  static void TearDownTestSuite() { FDb.reset(); }
+
+  /// The parameters of Sql (rows of PARAMETROS_DIV2) and no others, and a new
+  /// data module of the window's on the database.
   void UseDatabase(const std::string& sql) {
-    FDb = std::make_unique<TTestDatabase>(sql);
+    FDados.reset();
+    FDb->Run("DELETE FROM PARAMETROS_DIV2;" + sql);
     FDados = std::make_unique<TDados>(FMessages);
     FDados->Database1.SetAliasName(FDb->Alias());
   }
@@ -71,7 +78,6 @@ class ChecaBalancaTest : public testing::Test {
   void TearDown() override {
     FWindow.reset();
     FDados.reset();
-    FDb.reset();
   }
 
   Ui::checa_balanca& Form() { return FWindow->Form(); }
@@ -84,7 +90,7 @@ class ChecaBalancaTest : public testing::Test {
   void PressRead() { QTest::mouseClick(Form().SpeedButton1, Qt::LeftButton); }
 
   TMessageRecorder FMessages;
-  std::unique_ptr<TTestDatabase> FDb;
+  static inline std::unique_ptr<TTestDatabase> FDb;
   std::unique_ptr<TDados> FDados;
   std::unique_ptr<Tcheca_balanca> FWindow;
 };

@@ -7,6 +7,7 @@
 
 #include "auxfiles/AuxFile.h"
 #include "data/DataModule.h"
+#include "support/DatabaseProbe.h"
 #include "support/Installation.h"
 #include "support/MessageRecorder.h"
 #include "support/TempDir.h"
@@ -52,20 +53,7 @@ class WorkstationCommands : public testing::Test {
     TMessageRecorder messages;
     TDados dados(messages);
     dados.Database1.SetAliasName(FInstallation.Alias());
-    TQuery query("probe");
-    query.DatabaseName = "DLLSISTEMA";
-    query.SQL.Add("SELECT * FROM CUPOM_IMPRESSORAS ORDER BY SERIE_INT");
-    query.Open();
-    std::string rows;
-    for (; !query.Eof(); query.Next())
-      for (const auto& field : query.Fields())
-        rows += field.FieldName() + "=" +
-                (field.FieldName() == "CHAVE" ? Unscramble(field.AsString()) : field.AsString()) + ";";
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add("SELECT LEITURA_MF_AUTO FROM AGENTE");
-    query.Open();
-    return rows + "MF=" + query.Fields()[0].AsString();
+    return PrinterRowsAndSetting();
   }
 
   TInstallation FInstallation;
@@ -85,7 +73,7 @@ TEST_F(WorkstationCommands, SavesAsTheWindowDoesAndAgainChangesOnlyTheRandomKeys
   for (std::size_t i = 0; i < head.size(); ++i) EXPECT_EQ(Unscramble(lines[2 + i]), head[i]) << i;
   const std::string rows = Rows();
   EXPECT_NE(rows.find("CHAVE=EP0001ecfEpson;"), std::string::npos) << rows;
-  EXPECT_NE(rows.find("MF=S"), std::string::npos) << rows;
+  EXPECT_NE(rows.find("LEITURA_MF_AUTO=S"), std::string::npos) << rows;
 
   // The same call again: the options left out keep what the installation holds.
   const TRun second = Tool(Save());
@@ -126,7 +114,7 @@ TEST_F(WorkstationCommands, RefusesAsTheWindowDoesAndWritesNothing) {
     EXPECT_TRUE(run.Out.empty());
   }
   EXPECT_FALSE(std::filesystem::exists(AuxFilePath(FInstallation.Folder())));
-  EXPECT_EQ(Rows(), "MF=N");
+  EXPECT_EQ(Rows(), "LEITURA_MF_AUTO=N");
 }
 
 TEST_F(WorkstationCommands, ShowsAnInstallationNeverSavedAndAMissingOne) {

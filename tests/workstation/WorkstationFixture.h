@@ -10,6 +10,7 @@
 
 #include "data/DataModule.h"
 #include "data/Table.h"
+#include "support/DatabaseProbe.h"
 #include "support/Installation.h"
 #include "support/MessageRecorder.h"
 #include "workstation/PrinterTable.h"
@@ -46,13 +47,7 @@ class WorkstationTest : public testing::Test {
     return config;
   }
   /// The first column of the first row of sql, through the data module's connection.
-  std::string Value(const std::string& sql) {
-    TQuery query("probe");
-    query.DatabaseName = "DLLSISTEMA";
-    query.SQL.Add(sql);
-    query.Open();
-    return query.IsEmpty() ? std::string("<nenhuma linha>") : query.Fields()[0].AsString();
-  }
+  std::string Value(const std::string& sql) { return FirstValue(sql); }
 
   TInstallation FInstallation;
   TMessageRecorder FMessages;

@@ -14,6 +14,7 @@
 
 #include "data/DataModule.h"
 #include "qtadapters/QtText.h"
+#include "support/DatabaseProbe.h"
 #include "support/Installation.h"
 #include "support/MessageRecorder.h"
 #include "ui/printerconfig/ParamImpr1.h"
@@ -60,13 +61,7 @@ class MainWindowTest : public testing::Test {
   }
   void SetText(QLineEdit* edit, const QString& text) { edit->setText(text); }
   /// The first column of the first row of `sql`, through the program's connection.
-  std::string Value(const std::string& sql) {
-    TQuery query("probe");
-    query.DatabaseName = "DLLSISTEMA";
-    query.SQL.Add(sql);
-    query.Open();
-    return query.IsEmpty() ? std::string("<nenhuma linha>") : query.Fields()[0].AsString();
-  }
+  std::string Value(const std::string& sql) { return FirstValue(sql); }
 
   TInstallation FInstallation;
   TMessageRecorder FMessages;

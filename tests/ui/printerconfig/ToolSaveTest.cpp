@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include "auxfiles/AuxFile.h"
+#include "support/DatabaseProbe.h"
 #include "ui/printerconfig/MainWindowFixture.h"
 #include "util/Cp1252.h"
 #include "util/TextFile.h"
@@ -22,24 +23,6 @@ class ToolSave : public MainWindowTest {
  protected:
   ToolSave() : MainWindowTest(KSql), FCopy(KSql) {}
 
-  /// Every printer row, CHAVE decoded, and AGENTE's setting, of the database
-  /// reached through connection.
-  static std::string Rows(const std::string& connection) {
-    TQuery query("probe");
-    query.DatabaseName = connection;
-    query.SQL.Add("SELECT * FROM CUPOM_IMPRESSORAS ORDER BY SERIE_INT");
-    query.Open();
-    std::string rows;
-    for (; !query.Eof(); query.Next())
-      for (const auto& field : query.Fields())
-        rows += field.FieldName() + "=" +
-                (field.FieldName() == "CHAVE" ? Unscramble(field.AsString()) : field.AsString()) + ";\n";
-    query.Close();
-    query.SQL.Clear();
-    query.SQL.Add("SELECT LEITURA_MF_AUTO FROM AGENTE");
-    query.Open();
-    return rows + "LEITURA_MF_AUTO=" + query.Fields()[0].AsString();
-  }
   static std::vector<std::string> Decoded(const std::filesystem::path& folder) {
     std::vector<std::string> lines = ReadTextLines(AuxFilePath(folder));
     for (std::size_t i = 2; i < lines.size(); ++i) lines[i] = Unscramble(lines[i]);
@@ -84,7 +67,7 @@ TEST_F(ToolSave, TheToolAndTheWindowSaveTheSame) {
   TDatabase copy("COPY");
   copy.SetAliasName(FCopy.Alias());
   copy.Params = {std::string("USER NAME=") + KUser, std::string("PASSWORD=") + KPassword};
-  EXPECT_EQ(Rows("COPY"), Rows("DLLSISTEMA"));
+  EXPECT_EQ(PrinterRowsAndSetting("COPY"), PrinterRowsAndSetting("DLLSISTEMA"));
 }
 
 TEST_F(ToolSave, TheWindowOffersTheListsTheToolChecksAgainst) {

@@ -13,7 +13,7 @@
 #include "util/AsciiCase.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace pdvconf::scale;
+  using namespace pdvconf;
   const std::string_view text = pdvconf::fuzz::AsText(data, size);
 
   if (const auto whole = WholeFromText(text)) {

@@ -4,6 +4,7 @@
 
 #include "auxfiles/InstallationFiles.h"
 #include "util/AtomicFile.h"
+#include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
@@ -14,6 +15,17 @@ TBusinessModule BusinessModuleFromCode(std::string_view code) {
   if (code == "1") return bmRetail;
   if (code == "2") return bmFuelStation;
   return bmServices;
+}
+
+std::string BusinessModuleName(TBusinessModule module) {
+  switch (module) {
+    case bmRetail:
+      return "Varejo";
+    case bmFuelStation:
+      return std::string("Posto Combustível"_cp);
+    default:
+      return std::string("Prestação de Serviços"_cp);
+  }
 }
 
 std::string BusinessModuleCode(TBusinessModule module) {

@@ -24,6 +24,8 @@ enum TBusinessModule { bmRetail, bmFuelStation, bmServices };
 TBusinessModule BusinessModuleFromCode(std::string_view code);
 /// "1", "2" or "3".
 std::string BusinessModuleCode(TBusinessModule module);
+/// "Varejo", "Posto Combustível" or "Prestação de Serviços" (CP1252).
+std::string BusinessModuleName(TBusinessModule module);
 
 /// The nine station fields of lines 3 to 11, as the main window fills and
 /// reads them (plain texts, not scrambled).

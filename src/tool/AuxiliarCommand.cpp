@@ -57,21 +57,11 @@ constexpr TFieldName KFieldNames[] = {
 };
 static_assert(std::size(KFieldNames) == KStationRecordLines);
 
-std::string ModuleName(const std::string& code) {
-  switch (BusinessModuleFromCode(code)) {
-    case bmRetail:
-      return "Varejo";
-    case bmFuelStation:
-      return "Posto Combustível";
-    default:
-      return "Prestação de Serviços";
-  }
-}
-
 void PrintRecord(std::ostream& out, const std::vector<std::string>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     out << "  " << KFieldNames[i].Label << ": " << Cp1252ToUtf8(values[i]);
-    if (i == KModuleCodeIndex) out << " (" << ModuleName(values[i]) << ")";
+    if (i == KModuleCodeIndex)
+      out << " (" << Cp1252ToUtf8(BusinessModuleName(BusinessModuleFromCode(values[i]))) << ")";
     out << "\n";
   }
 }

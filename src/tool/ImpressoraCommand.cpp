@@ -74,17 +74,6 @@ constexpr const char* KRowColumns[] = {
     "SERIE_INT", "MODELO", "PORTA",      "SERIE",     "VIAS",    "LOJA",    "ECF",          "BAIXADA",
     "tipo",      "MARCA",  "MODELO_ECF", "VERSAO_SB", "DATA_SB", "HORA_SB", "COD_NACIONAL", "CHAVE"};
 
-std::string ModuleName(TBusinessModule module) {
-  switch (module) {
-    case bmRetail:
-      return "Varejo";
-    case bmFuelStation:
-      return "Posto Combustível";
-    default:
-      return "Prestação de Serviços";
-  }
-}
-
 /// The configuration's values in the window's order, in UTF-8.
 std::vector<std::pair<TShownField, std::string>> ShownValues(const TWorkstationConfig& config) {
   const TStationFields& s = config.Station;
@@ -119,7 +108,7 @@ void PrintText(std::ostream& out, bool haveFile, const TWorkstationConfig& confi
   for (const auto& [field, value] : ShownValues(config)) {
     out << "  " << field.Label << ": " << value;
     if (std::string_view(field.Key) == "codigo_modulo")
-      out << " (" << ModuleName(config.Station.Module) << ")";
+      out << " (" << Cp1252ToUtf8(BusinessModuleName(config.Station.Module)) << ")";
     out << "\n";
   }
   if (!row) {

@@ -15,6 +15,8 @@
 #include "ui/printerconfig/ParamImpr1.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
+#include "util/LoggedMessageBox.h"
+#include "util/SystemLog.h"
 
 namespace pdvconf {
 
@@ -31,11 +33,17 @@ std::string SysInfoErrorText(const std::exception& error) {
          std::string(" na pasta "_cp) + Utf8ToCp1252(folder.string()) + ":\r\n" + error.what();
 }
 
+void LogInstallation(TDados& dados) {
+  std::error_code ignored;
+  LogInfo("instalação na pasta " + std::filesystem::current_path(ignored).string() + ", base de dados " +
+          Cp1252ToUtf8(dados.Database1.AliasName()));
+}
+
 }  // namespace
 
 int RunProgram(const TStartUpHooks& hooks) {
   TQtMessageBox defaultMessages;
-  IMessageBox& messages = hooks.Messages ? *hooks.Messages : defaultMessages;
+  TLoggedMessageBox messages(hooks.Messages ? *hooks.Messages : defaultMessages);
 
   auto dados = std::make_unique<TDados>(messages);
 
@@ -49,6 +57,7 @@ int RunProgram(const TStartUpHooks& hooks) {
     messages.ShowError(SysInfoErrorText(error));
     return 1;
   }
+  LogInstallation(*dados);
 
   auto mainWindow = std::make_unique<Tparam_impr1>(*dados, messages);
   auto* login = new TLogin(messages, mainWindow.get());  // owned by the main window
@@ -58,6 +67,7 @@ int RunProgram(const TStartUpHooks& hooks) {
   TMainWindowGate gate(*mainWindow, *login);
 
   const int result = hooks.RunLogin ? hooks.RunLogin(*login) : login->exec();
+  LogInfo(result == 1 ? "acesso liberado" : "login fechado sem acesso");
   if (result != 1) {
     delete login;
     mainWindow.reset();

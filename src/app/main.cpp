@@ -9,11 +9,15 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "app/StartUp.h"
 #include "app/TerminationSignals.h"
 #include "qtadapters/FirstPaint.h"
 #include "ui/login/Login.h"
+#include "util/SystemLog.h"
 
 namespace {
 
@@ -38,5 +42,10 @@ int main(int argc, char** argv) {
   QGuiApplication::setDesktopFileName(QStringLiteral("pdvconf"));
   pdvconf::TStartUpHooks hooks;
   if (qEnvironmentVariableIsSet("PDVCONF_EXIT_AT_LOGIN_PAINT")) hooks.RunLogin = RunLoginUntilPainted;
-  return pdvconf::RunProgram(hooks);
+  pdvconf::OpenSystemLog("pdvconf");
+  std::error_code ignored;
+  pdvconf::LogInfo("início na pasta " + std::filesystem::current_path(ignored).string());
+  const int result = pdvconf::RunProgram(hooks);
+  pdvconf::LogInfo("fim, código de saída " + std::to_string(result));
+  return result;
 }

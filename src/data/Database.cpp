@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "data/DatabaseError.h"
 #include "data/FbClient.h"
 #include "util/Cp1252.h"
+#include "util/SystemLog.h"
 
 namespace pdvconf {
 
@@ -108,11 +110,21 @@ void TDatabase::Commit() {
   // A commit that fails leaves nothing committed: the transaction is rolled
   // back as it goes, and the connection is free for the next one.
   auto transaction = std::move(FTransaction);
+  auto writes = std::exchange(FUncommittedWrites, {});
   transaction->Commit();
+  for (const auto& line : writes) LogInfo(line);
 }
 
 void TDatabase::Rollback() noexcept {
   FTransaction.reset();  // the transaction rolls back as it ends
+  FUncommittedWrites.clear();
+}
+
+void TDatabase::LogWrite(std::string line) {
+  if (FTransaction)
+    FUncommittedWrites.push_back(std::move(line));
+  else
+    LogInfo(line);
 }
 
 TUsedTransaction::TUsedTransaction(TDatabase& database, fb::TTransactionKind kind) {

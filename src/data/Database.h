@@ -66,11 +66,17 @@ class TDatabase {
   /// For the dataset layer: the open explicit transaction, or null.
   fb::TTransaction* ActiveTransaction() { return FTransaction.get(); }
 
+  /// For the dataset layer: a write described for the system log (UTF-8).
+  /// The log tells only what was committed: inside an explicit transaction
+  /// the line waits for Commit, and a rollback forgets it.
+  void LogWrite(std::string line);
+
  private:
   std::string FDatabaseName;
   std::string FAliasName;
   std::unique_ptr<fb::TAttachment> FAttachment;
   std::unique_ptr<fb::TTransaction> FTransaction;  // ends before the attachment
+  std::vector<std::string> FUncommittedWrites;     // of FTransaction
 };
 
 /// The transaction a dataset's statement runs in: the connection's explicit

@@ -158,7 +158,9 @@ TDataSet::TRow TTable::InternalPost(bool inserting) {
     dbKey = FEditRow.DbKey;
   }
   TRow stored = ReadBack(*transaction, dbKey);
+  std::string forLog = WriteForLog(inserting);
   transaction.Commit();
+  if (!forLog.empty()) Database().LogWrite(std::move(forLog));
   return stored;
 }
 
@@ -169,6 +171,60 @@ void TTable::InternalDelete(const TRow& row) {
   erase.Execute({row.DbKey, row.Version});
   if (erase.AffectedRows() != 1) throw EDatabaseError(KRecordChangedByAnotherUser);
   transaction.Commit();
+  Database().LogWrite(DeleteForLog(row));
+}
+
+// ---- The system log's lines -------------------------------------------------------------------
+// Values are quoted, so that an empty text and a text of blanks can be told
+// apart; the row is named by its order columns, the nearest the suite's
+// tables have to a key.
+
+namespace {
+std::string Quoted(const TValue& value) {
+  if (IsNull(value)) return "nulo";
+  return "\"" + Cp1252ToUtf8(ValueToString(value)) + "\"";
+}
+}  // namespace
+
+std::string TTable::RowName(const TRow& row) const {
+  std::string name;
+  for (const auto& column : SplitFieldNames(IndexFieldNames)) {
+    const std::string wanted = UpperCp1252(column);
+    for (const auto& field : Fields())
+      if (UpperCp1252(field.FieldName()) == wanted)
+        name += (name.empty() ? "" : ", ") + Cp1252ToUtf8(field.FieldName()) + " " +
+                Quoted(row.Values[field.Index()]);
+  }
+  return name.empty() ? std::string() : " (" + name + ")";
+}
+
+std::string TTable::WriteForLog(bool inserting) const {
+  std::string changes;
+  for (const auto& field : Fields()) {
+    const TValue& value = FEditRow.Values[field.Index()];
+    if (inserting) {
+      if (IsNull(value)) continue;
+      changes += (changes.empty() ? "" : ", ") + Cp1252ToUtf8(field.FieldName()) + " " + Quoted(value);
+    } else if (FModified[field.Index()]) {
+      const TValue& old = FRows[static_cast<std::size_t>(RecNo() - 1)].Values[field.Index()];
+      // A value set again to what it held is written, but changed nothing.
+      if (CompareValues(old, value) == 0) continue;
+      changes += (changes.empty() ? "" : ", ") + Cp1252ToUtf8(field.FieldName()) + " " + Quoted(old) + " → " +
+                 Quoted(value);
+    }
+  }
+  const std::string table = Cp1252ToUtf8(TableName);
+  if (!inserting && changes.empty()) return {};
+  if (inserting) return table + ": linha incluída: " + changes;
+  return table + RowName(FRows[static_cast<std::size_t>(RecNo() - 1)]) + " alterada: " + changes;
+}
+
+std::string TTable::DeleteForLog(const TRow& row) const {
+  std::string values;
+  for (const auto& field : Fields())
+    values += (values.empty() ? "" : ", ") + Cp1252ToUtf8(field.FieldName()) + " " +
+              Quoted(row.Values[field.Index()]);
+  return Cp1252ToUtf8(TableName) + RowName(row) + " apagada: " + values;
 }
 
 std::size_t TTable::InsertPosition(const TRow& row) const {

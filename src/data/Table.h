@@ -42,6 +42,10 @@ class TTable : public TDataSet {
  private:
   std::string SelectList() const;
   TRow ReadBack(fb::TTransaction& transaction, const std::string& dbKey);
+  std::string RowName(const TRow& row) const;
+  /// Empty for an update that changed no value.
+  std::string WriteForLog(bool inserting) const;
+  std::string DeleteForLog(const TRow& row) const;
   bool PassesFilter(const std::vector<TFieldDef>& defs, const std::vector<TValue>& values) const;
 
   std::string FFilter;

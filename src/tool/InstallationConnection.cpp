@@ -1,5 +1,7 @@
 #include "tool/InstallationConnection.h"
 
+#include "util/Cp1252.h"
+#include "util/SystemLog.h"
 #include "workstation/InstallationDatabase.h"
 
 namespace pdvconf::tool {
@@ -8,6 +10,8 @@ TInstallationConnection::TInstallationConnection(const std::filesystem::path& fo
                                                  std::string_view prefix)
     : FMessages(err, prefix) {
   UseInstallationDatabase(FDados, folder);
+  LogInfo("instalação na pasta " + folder.string() + ", base de dados " +
+          Cp1252ToUtf8(FDados.Database1.AliasName()));
 }
 
 }  // namespace pdvconf::tool

@@ -10,8 +10,10 @@
 #include "util/AtomicFile.h"
 #include "util/Cp1252.h"
 #include "util/LeadingInteger.h"
+#include "util/SystemLog.h"
 #include "workstation/ChoiceLists.h"
 #include "workstation/ConfigChecks.h"
+#include "workstation/StationChanges.h"
 
 namespace pdvconf {
 
@@ -146,6 +148,7 @@ TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::func
     StoreLeituraMemoriaFiscal(config.LeituraMemoriaFiscal);
     const auto path = AuxFilePath(FFolder);
     const auto old = ReadWholeFile(path);
+    const TStationFields before = StationOnFile(old.has_value());
     SaveAuxFile(FDados, FSettings, head, FFolder);
     try {
       database.Commit();
@@ -153,6 +156,8 @@ TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::func
       PutBack(path, old);
       throw;
     }
+    LogInfo("arquivo auxiliar " + path.string() + (old ? " gravado: " : " criado: ") +
+            StationChangesText(before, config.Station));
   } catch (...) {
     database.Rollback();
     return Failed(std::current_exception());
@@ -177,6 +182,17 @@ TSaveResult TWorkstation::Failed(std::exception_ptr error) {
   } catch (const std::exception& failed) {
     return {soFailed, cfNone, std::string(KNothingSaved) + "\n" + failed.what()};
   }
+}
+
+TStationFields TWorkstation::StationOnFile(bool exists) const {
+  TStationFields fields;
+  if (!exists) return fields;
+  try {
+    LoadAuxFile(fields, FFolder);
+  } catch (const std::exception&) {
+    // Only the log's line of what changed needs it; the file is replaced whole.
+  }
+  return fields;
 }
 
 TDatabase& TWorkstation::PrinterDatabase() {

@@ -94,6 +94,8 @@ class TWorkstation {
 
  private:
   TDatabase& PrinterDatabase();
+  /// The station fields of the auxiliary file about to be replaced, for the log.
+  TStationFields StationOnFile(bool exists) const;
   bool CompanyRowExists();
   void WritePrinterRow(const TStationFields& station);
   void StoreLeituraMemoriaFiscal(bool set);

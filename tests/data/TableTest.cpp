@@ -3,6 +3,7 @@
 #include "DataFixture.h"
 #include "util/Abort.h"
 #include "util/Cp1252.h"
+#include "util/SystemLog.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
@@ -249,4 +250,35 @@ TEST_F(TableTest, AReReadThatFailsPartWayKeepsTheOldRowsAndPosition) {
   EXPECT_FALSE(again.Active());
   EXPECT_EQ(again.RecordCount(), 0);
   EXPECT_EQ(again.RecNo(), 0);
+}
+
+TEST_F(TableTest, TheLogHasEveryCommittedWriteWithItsValuesAndNoneThatWasRolledBack) {
+  auto table = PrinterTable();
+  table->Open();
+  TLogCapture log;
+  table->First();  // SERIE_INT 0001
+  table->Edit();
+  table->FieldByName("MARCA").SetAsString(std::string("Ação"_cp));
+  table->FieldByName("VIAS").SetAsString("3");
+  table->Post();
+  EXPECT_EQ(log.All(),
+            "CUPOM_IMPRESSORAS (SERIE_INT \"0001\") alterada: VIAS \"2\" → \"3\", MARCA nulo → \"Ação\"\n");
+
+  // Inside an explicit transaction a write is logged at the commit, and one
+  // rolled back never is.
+  TLogCapture inTransaction;
+  Connection.StartTransaction();
+  table->Append();
+  table->FieldByName("SERIE").SetAsString("NEW1");
+  table->FieldByName("SERIE_INT").SetAsString("0009");
+  table->Post();
+  EXPECT_EQ(inTransaction.All(), "");
+  Connection.Commit();
+  EXPECT_EQ(inTransaction.All(), "CUPOM_IMPRESSORAS: linha incluída: SERIE \"NEW1\", SERIE_INT \"0009\"\n");
+
+  TLogCapture rolledBack;
+  Connection.StartTransaction();
+  table->Delete();
+  Connection.Rollback();
+  EXPECT_EQ(rolledBack.All(), "");
 }

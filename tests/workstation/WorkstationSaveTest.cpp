@@ -5,15 +5,19 @@
 #include <filesystem>
 #include <functional>
 
+#include <gmock/gmock.h>
+
 #include "auxfiles/AuxFile.h"
 #include "support/TempDir.h"
 #include "util/Cp1252.h"
+#include "util/SystemLog.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
 #include "workstation/WorkstationFixture.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
+using testing::HasSubstr;
 
 namespace {
 
@@ -203,4 +207,29 @@ TEST_F(WorkstationSave, ReadingShowsWhatTheListsWouldShow) {
   read = Workstation().Read();
   EXPECT_EQ(read.Station.Modelo, "");
   EXPECT_EQ(read.Station.ModuloTEF, "");
+}
+
+TEST_F(WorkstationSave, TheLogTellsWhatASaveChangedAndNoWriteThatWasUndone) {
+  TLogCapture log;
+  ASSERT_EQ(Workstation().Save(Config()).Outcome, soSaved);
+  EXPECT_THAT(log.All(), HasSubstr("CUPOM_IMPRESSORAS: linha incluída: "));
+  EXPECT_THAT(log.All(), HasSubstr("arquivo auxiliar " + AuxPath().string() +
+                                   " criado: configuração \"\" → \"0001\", porta \"\" → \"COM1\""));
+
+  TLogCapture second;
+  TWorkstationConfig config = Config();
+  config.Station.Porta = "COM3";
+  ASSERT_EQ(Workstation().Save(config).Outcome, soSaved);
+  EXPECT_THAT(second.All(),
+              HasSubstr("CUPOM_IMPRESSORAS (SERIE_INT \"0001\") alterada: PORTA \"COM1\" → \"COM3\""));
+  EXPECT_THAT(second.All(), HasSubstr(" gravado: porta \"COM1\" → \"COM3\"\n"));
+
+  // Refused before any write, and rolled back after the row was written: the
+  // log has no line of a write either time.
+  TLogCapture undone;
+  EXPECT_EQ(Workstation().Save(Config("0002")).Outcome, soRefused);
+  FInstallation.Database().Run("UPDATE CUPOM_IMPRESSORAS SET PORTA = 'COM5' WHERE SERIE = 'BE01';");
+  config.Station.Porta = "COM4";
+  EXPECT_EQ(Workstation().Save(config).Outcome, soChangedElsewhere);
+  EXPECT_EQ(undone.All(), "");
 }

@@ -14,6 +14,7 @@
 #include "qtadapters/QtText.h"
 #include "scale/NumberText.h"
 #include "scale/ReadingStatus.h"
+#include "scale/ScalePanelText.h"
 #include "scale/readings/IntegerText.h"
 #include "scale/readings/ModelFields.h"
 #include "scale/readings/PortAccessHint.h"
@@ -22,6 +23,7 @@
 #include "serial/device/Device.h"
 #include "ui_ChecaBalanca.h"
 #include "util/MessageBox.h"
+#include "util/SystemLog.h"
 #include "util/Util.h"
 
 namespace pdvconf {
@@ -149,6 +151,7 @@ std::string Tcheca_balanca::Parameter(const std::string& ordem) const {
 }
 
 void Tcheca_balanca::FormShow() {
+  LogInfo("teste da balança aberto: " + ScalePanelText(FPanel));
   TamanhoMensagem = static_cast<std::uint8_t>(IntegerFromText(Parameter("2.99")));
   if (FPanel.ModelIndex == KRawModelIndex)
     PrepareRawMode();

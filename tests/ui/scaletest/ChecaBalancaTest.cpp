@@ -11,6 +11,7 @@
 #include "serial/PtyPair.h"
 #include "ui/scaletest/ChecaBalancaFixture.h"
 #include "util/Cp1252.h"
+#include "util/SystemLog.h"
 
 namespace pdvconf::test {
 namespace {
@@ -137,9 +138,13 @@ TEST_F(ChecaBalancaTest, TheStatusFollowsTheReadingAndACodeOfMinusNineKeepsIt) {
     EXPECT_EQ(Text(Form().Memo3), "0,000") << "no weight";
     FWindow.reset();
   }
-  // A mute scale: the reading times out with -9 and the status stays.
+  // A mute scale: the reading times out with -9 and the status stays. The
+  // log says what the window opened with.
   TScaleSimulator mute(TScaleSimulator::ForProtocol(balToledo, 1.5, ssSilent));
+  TLogCapture log;
   Open(Panel(balToledo, mute.SerialPort()));
+  EXPECT_EQ(log.All(), "teste da balança aberto: modelo Toledo, porta " + mute.SerialPort() +
+                           ", 9600 baud, 8 bits de dados, paridade none, stop bits s1, handshaking Nenhum\n");
   Form().status->setText("anterior");
   PressRead();
   EXPECT_EQ(Status(), "anterior");

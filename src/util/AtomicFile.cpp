@@ -9,8 +9,10 @@
 #include <random>
 #include <string>
 
+#include "util/Cp1252.h"
 #include "util/FileDescriptor.h"
 #include "util/InOutError.h"
+#include "util/SystemLog.h"
 
 namespace pdvconf {
 
@@ -99,6 +101,32 @@ int WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
   return error;
 }
 
+bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+  const auto relative = path.lexically_relative(folder);
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+// A link is replaced through, so that the file it points at is the one
+// rewritten, only when that file lies in the link's own folder or below it.
+// Whoever may write the installation folder could otherwise link the file to
+// any other that the supervisor may write, and the supervisor's save would
+// replace it.
+std::filesystem::path FileToReplace(const std::filesystem::path& target) {
+  std::error_code error;
+  if (!std::filesystem::is_symlink(target, error)) return target;
+  const auto folder = std::filesystem::weakly_canonical(
+      target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path(), error);
+  const auto resolved = std::filesystem::weakly_canonical(target, error);
+  if (!error && IsInside(resolved, folder)) return resolved;
+  throw EInOutError(
+      target.string(), 0,
+      std::string("é um link simbólico para "_cp) +
+          (error ? std::string("um caminho que não se resolve"_cp) : resolved.string()) +
+          std::string(", fora da pasta "_cp) + folder.string() +
+          std::string(
+              "; o arquivo não foi substituído. Apague o link ou aponte-o para um arquivo da pasta."_cp));
+}
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;  // the rename is done; a folder that cannot be synced loses nothing now
@@ -109,9 +137,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   // A link to the file is kept: the file it points at is the one replaced.
-  std::error_code error;
-  const auto path =
-      std::filesystem::is_symlink(target, error) ? std::filesystem::weakly_canonical(target, error) : target;
+  const auto path = FileToReplace(target);
   const std::string name = target.string();
   TTemporaryFile temporary(path);
   if (temporary.Error() != 0) {
@@ -122,6 +148,10 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
     // file can still be saved, only without the protection of the rename.
     if (const int inPlace = WriteInPlace(path, bytes); inPlace != 0)
       throw EInOutError(name, inPlace, "cannot create a temporary file in its folder, nor write it in place");
+    LogWarning(name +
+               ": reescrito no próprio arquivo, pois a pasta não permite criar um arquivo temporário: "
+               "esta gravação não está protegida contra uma queda, que pode deixar o arquivo incompleto. "
+               "Dê ao usuário permissão de escrita na pasta.");
     return;
   }
 

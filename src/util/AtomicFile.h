@@ -15,9 +15,14 @@ namespace pdvconf {
 /// EInOutError reaches the caller. A new file gets the usual permissions
 /// (0666 less the umask); an existing one keeps its own.
 ///
+/// A symbolic link is kept and the file it points at replaced, when that file
+/// lies in the link's folder or below it; a link elsewhere is refused with an
+/// EInOutError that says so, and nothing is written.
+///
 /// An existing file in a folder where no temporary file may be made (a shared
 /// folder writable only by its owner) is written in place and flushed: saved,
-/// though a crash during that write could leave it short.
+/// though a crash during that write could leave it short, which the system
+/// log is told.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace pdvconf

@@ -8,8 +8,10 @@
 #include "support/OrdinaryUser.h"
 #include "support/TempDir.h"
 #include "util/AtomicFile.h"
+#include "util/Cp1252.h"
 #include "util/FileNames.h"
 #include "util/InOutError.h"
+#include "util/SystemLog.h"
 #include "util/TextFile.h"
 
 using namespace pdvconf;
@@ -106,7 +108,16 @@ TEST(AtomicRewrite, AFileInAFolderThatCannotBeWrittenIsWrittenInPlace) {
   ::chmod(path.c_str(), 0666);
   ::chmod(path.parent_path().c_str(), 0555);
 
-  EXPECT_EQ(AsOrdinaryUser([&] { return Rewrite(path, "new\r\n"); }), "saved");
+  // Saved, but without the rename's protection: the log says so.
+  const std::string savedAndLogged = AsOrdinaryUser([&] {
+    TLogCapture log;
+    const std::string said = Rewrite(path, "new\r\n");
+    return said + "\n" + log.All();
+  });
+  EXPECT_TRUE(savedAndLogged.starts_with("saved\n")) << savedAndLogged;
+  EXPECT_NE(savedAndLogged.find("Arquivo_auxiliar.txt: reescrito no próprio arquivo"), std::string::npos)
+      << savedAndLogged;
+  EXPECT_NE(savedAndLogged.find("não está protegida contra uma queda"), std::string::npos);
   EXPECT_EQ(dir.Read("shared/Arquivo_auxiliar.txt"), "new\r\n");
 
   // The file may not be written either: both refusals are told, nothing changes.
@@ -134,4 +145,42 @@ TEST(AtomicRewrite, AFailedRenameOrAMissingFolderIsReported) {
   EXPECT_TRUE(fs::is_directory(dir.Path() / "busy/inside"));
   EXPECT_THROW(WriteFileAtomically(dir.Path() / "no/such/folder/f.txt", "x"), EInOutError);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(AtomicRewrite, ALinkIsReplacedThroughOnlyWhenItPointsIntoItsOwnFolder) {
+  TTempDir dir;
+  const auto folder = dir.Path() / "instalacao";
+  const auto victim = dir.Write("outra/senhas.cfg", "intact\r\n");
+  dir.Write("instalacao/dados/real.txt", "old\r\n");
+  struct TCase {
+    const char* Name;
+    fs::path LinkTo;
+    bool Replaced;
+  };
+  const TCase cases[] = {
+      {"a file below the folder", "dados/real.txt", true},
+      {"an absolute path into the folder", folder / "dados/real.txt", true},
+      {"out through ..", "../outra/senhas.cfg", false},
+      {"an absolute path elsewhere", victim, false},
+      {"into the folder through a link that leaves it", "fora/senhas.cfg", false},
+  };
+  fs::create_directory_symlink(dir.Path() / "outra", folder / "fora");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto link = folder / "Arquivo_auxiliar.txt";
+    fs::remove(link);
+    fs::create_symlink(c.LinkTo, link);
+    const std::string said = Rewrite(link, "new\r\n");
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link itself stays";
+    if (c.Replaced) {
+      EXPECT_EQ(said, "saved");
+      EXPECT_EQ(dir.Read("instalacao/dados/real.txt"), "new\r\n");
+      dir.Write("instalacao/dados/real.txt", "old\r\n");
+    } else {
+      EXPECT_NE(said.find("Arquivo_auxiliar.txt: é um link simbólico para "_cp), std::string::npos) << said;
+      EXPECT_NE(said.find(", fora da pasta "_cp), std::string::npos) << said;
+      EXPECT_EQ(dir.Read("outra/senhas.cfg"), "intact\r\n");
+    }
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "outra"), {}), 1) << "no temporary file left";
 }

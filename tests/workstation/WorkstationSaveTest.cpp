@@ -233,3 +233,16 @@ TEST_F(WorkstationSave, TheLogTellsWhatASaveChangedAndNoWriteThatWasUndone) {
   EXPECT_EQ(Workstation().Save(config).Outcome, soChangedElsewhere);
   EXPECT_EQ(undone.All(), "");
 }
+
+TEST_F(WorkstationSave, AnAuxiliaryFileLinkedOutOfTheFolderIsRefusedAndNothingIsWritten) {
+  TTempDir elsewhere;
+  const auto victim = elsewhere.Write("senhas.cfg", "intact\r\n");
+  std::filesystem::create_symlink(victim, FInstallation.Folder() / "Arquivo_auxiliar.txt");
+  const TSaveResult result = Workstation().Save(Config());
+  EXPECT_EQ(result.Outcome, soFailed);
+  EXPECT_NE(result.Message.find("Nada foi gravado."_cp), std::string::npos) << result.Message;
+  EXPECT_NE(result.Message.find("é um link simbólico para "_cp + victim.string()), std::string::npos)
+      << result.Message;
+  EXPECT_EQ(elsewhere.Read("senhas.cfg"), "intact\r\n");
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM CUPOM_IMPRESSORAS"), "1");
+}

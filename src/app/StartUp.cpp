@@ -13,6 +13,7 @@
 #include "qtadapters/QtText.h"
 #include "ui/login/Login.h"
 #include "ui/printerconfig/ParamImpr1.h"
+#include "util/AtomicFile.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
 #include "util/LoggedMessageBox.h"
@@ -58,6 +59,8 @@ int RunProgram(const TStartUpHooks& hooks) {
     return 1;
   }
   LogInstallation(*dados);
+  // What a save killed half-way left beside the auxiliary file goes now.
+  RemoveAbandonedTemporaryFiles(".");
 
   auto mainWindow = std::make_unique<Tparam_impr1>(*dados, messages);
   auto* login = new TLogin(messages, mainWindow.get());  // owned by the main window

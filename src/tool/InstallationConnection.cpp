@@ -1,5 +1,6 @@
 #include "tool/InstallationConnection.h"
 
+#include "util/AtomicFile.h"
 #include "util/Cp1252.h"
 #include "util/SystemLog.h"
 #include "workstation/InstallationDatabase.h"
@@ -12,6 +13,7 @@ TInstallationConnection::TInstallationConnection(const std::filesystem::path& fo
   UseInstallationDatabase(FDados, folder);
   LogInfo("instalação na pasta " + folder.string() + ", base de dados " +
           Cp1252ToUtf8(FDados.Database1.AliasName()));
+  RemoveAbandonedTemporaryFiles(folder);
 }
 
 }  // namespace pdvconf::tool

@@ -1,13 +1,16 @@
 #include "util/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include "util/Cp1252.h"
 #include "util/FileDescriptor.h"
@@ -45,6 +48,9 @@ class TTemporaryFile {
       if (fd < 0 && errno != EEXIST) break;
     }
     FError = fd < 0 ? errno : 0;
+    // Held while the file lives: a start that finds the file unlocked knows
+    // that the rewrite that made it died, and removes it.
+    if (fd >= 0) ::flock(fd, LOCK_EX | LOCK_NB);
     FFile = std::make_unique<TFileDescriptor>(fd);
   }
   ~TTemporaryFile() {
@@ -101,6 +107,16 @@ int WriteInPlace(const std::filesystem::path& path, std::string_view bytes) {
   return error;
 }
 
+// ".NAME.xxxxxxxx.tmp", as TemporaryName makes them.
+bool IsTemporaryName(std::string_view name) {
+  constexpr std::size_t KSuffix = 1 + 8 + 4;  // ".xxxxxxxx.tmp"
+  if (name.size() < 2 + KSuffix || name.front() != '.' || !name.ends_with(".tmp")) return false;
+  const std::string_view random = name.substr(name.size() - KSuffix + 1, 8);
+  return name[name.size() - KSuffix] == '.' && std::all_of(random.begin(), random.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+         });
+}
+
 bool IsInside(const std::filesystem::path& path, const std::filesystem::path& folder) {
   const auto relative = path.lexically_relative(folder);
   return !relative.empty() && *relative.begin() != "..";
@@ -134,6 +150,22 @@ void SyncFolder(const std::filesystem::path& folder) {
   ::close(fd);
 }
 }  // namespace
+
+std::vector<std::filesystem::path> RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder) {
+  std::vector<std::filesystem::path> removed;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    const auto& path = it->path();
+    if (!IsTemporaryName(path.filename().string())) continue;
+    TFileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    // Locked: a rewrite is writing it now. Unlocked: its rewrite died.
+    if (!file.Valid() || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) continue;
+    if (::unlink(path.c_str()) != 0) continue;
+    LogInfo("removido " + path.string() + ", o arquivo temporário de uma gravação interrompida");
+    removed.push_back(path);
+  }
+  return removed;
+}
 
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
   // A link to the file is kept: the file it points at is the one replaced.

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace pdvconf {
 
@@ -24,5 +25,10 @@ namespace pdvconf {
 /// though a crash during that write could leave it short, which the system
 /// log is told.
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+/// Removes from folder the temporary files of rewrites whose process died
+/// before the rename (a crash, a kill, a power cut), and logs each; a rewrite
+/// still running holds its file locked and keeps it. Returns what it removed.
+std::vector<std::filesystem::path> RemoveAbandonedTemporaryFiles(const std::filesystem::path& folder);
 
 }  // namespace pdvconf

@@ -23,6 +23,8 @@
 #include <QApplication>
 #include <QCheckBox>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -39,9 +41,15 @@ namespace {
 
 using namespace pdvconf;
 
+// With write(2) itself, not stdio: the crash script's preload sees the
+// "gravando" and "gravado" lines go by and counts the save's steps between them.
 void PrintLine(const std::string& line) {
-  std::fputs((line + "\n").c_str(), stdout);
-  std::fflush(stdout);
+  const std::string text = line + "\n";
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = ::write(1, text.data() + done, text.size() - done);
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
 }
 
 const char* KindName(TMessageKind kind) {

@@ -1,29 +1,33 @@
 #!/usr/bin/env bash
-# "&Gravar" killed with SIGKILL at many moments of the save, on a demo
-# installation: after each kill the auxiliary file is the old one or the new
-# one byte for byte and decodes with pdvconf-tool; the printer row and the
-# fiscal-memory setting of AGENTE are the old or the new ones; and the next
-# start opens the installation and reads it.
+# "&Gravar" killed with SIGKILL at every step of the save in turn, on a demo
+# installation. A step is a call that can leave something on the disk: each
+# write, flush, rename and removal of the auxiliary file's rewrite and of the
+# database's commit (see KillAtStep.cpp, preloaded into the driver). A first
+# save run to its end lists the steps; then, for each step N, the
+# installation is put back as it was and the same save is killed as it
+# enters step N, so that every step is once the last one taken.
 #
-# Each round saves new values. Before the round, a copy of the installation
-# saves the same round to the end (the driver repeats its keys from the round
-# number), which gives the new version of the file and of the row. The kill
-# lands at a point spread over the time the save takes in the installation
-# itself (as the last save that ran to its end there took), from the first
-# instant of the save to a little past its end.
-#   tests/crash/save_kill.sh BUILD_DIR [ROUNDS]
+# After each kill: the auxiliary file is the old one or the new one byte for
+# byte and decodes with pdvconf-tool; the printer row and the fiscal-memory
+# setting of AGENTE are each the old or the new ones; the next start opens
+# the installation, shows what the file holds and leaves no temporary file
+# of the dead save behind. The test fails when a kill did not land: the save
+# must die at every step it listed, and run to its end past the last one.
+#
+#   tests/crash/save_kill.sh BUILD_DIR [--in-place]
+# --in-place runs the check against a broken save whose rename is an in-place
+# rewrite, line by line: the check must fail then.
 set -euo pipefail
 build=$(cd "${1:?pasta de compilação}" && pwd)
-rounds=${2:-${PDVCONF_CRASH_ROUNDS:-30}}
 driver=$build/tests/crash/crash_save_driver
 tool=$build/src/tool/pdvconf-tool
+preload=$build/tests/crash/libcrash_kill_at_step.so
+in_place=
+[[ "${2:-}" == --in-place ]] && in_place=1
 export QT_QPA_PLATFORM=offscreen
 work=$(mktemp -d)
 inst=$work/inst
-cleanup() {
-  [[ -n "${victim:-}" ]] && kill -9 "$victim" 2>/dev/null || true
-  rm -rf "$work"
-}
+cleanup() { rm -rf "$work"; }
 trap cleanup EXIT
 # The engine's lock folder, one for the driver and isql-fb alike, whoever runs
 # the test (an ordinary user may not use the default one).
@@ -45,64 +49,67 @@ row_of() {  # installation folder
 setting_of() {  # installation folder
   sql "$1" "select leitura_mf_auto from agente;"
 }
-# Runs the driver in an installation's launch folder; its output to a file.
+# Runs the driver in an installation's launch folder, with the preload and
+# the environment given before the folder; its status is the driver's.
 drive() {  # installation folder, output file, driver arguments...
   local folder=$1 out=$2
   shift 2
   (cd "$folder/bin" && exec "$driver" "$@") >"$out" 2>&1
 }
+drive_steps() {  # installation folder, output file, driver arguments... (environment: PDVCONF_CRASH_*)
+  local folder=$1 out=$2
+  shift 2
+  (cd "$folder/bin" && LD_PRELOAD=$preload exec "$driver" "$@") >"$out" 2>&1
+}
 same() { cmp -s "$1" "$2"; }
+restore() {  # the installation as it was before the save
+  rm -rf "$inst"
+  cp -a "$work/old" "$inst"
+}
 
 "$build/src/demo/pdvconf-demo" "$inst" >/dev/null
-# Round 0 makes the auxiliary file, so every later round has an old one.
+# A first save makes the auxiliary file, so that the killed save has an old one.
 drive "$inst" "$work/round0.log" gravar 0 || fail "a primeira gravação falhou: $(cat "$work/round0.log")"
 aux=$inst/Arquivo_auxiliar.txt
 [[ -f "$aux" ]] || fail "a primeira gravação não fez o arquivo auxiliar"
-save_ms=$(sed -n 's/^gravado //p' "$work/round0.log")
+cp -a "$inst" "$work/old"
+cp "$aux" "$work/old.aux"
+row_of "$inst" >"$work/old.row"
+setting_of "$inst" >"$work/old.setting"
+
+# The save run to its end lists its steps and gives the new versions.
+export PDVCONF_CRASH_STEPS=$work/steps
+[[ -n "$in_place" ]] && export PDVCONF_CRASH_IN_PLACE=1
+drive_steps "$inst" "$work/new.log" gravar 1 || fail "a gravação de referência falhou: $(cat "$work/new.log")"
+unset PDVCONF_CRASH_STEPS
+cp "$aux" "$work/new.aux"
+row_of "$inst" >"$work/new.row"
+setting_of "$inst" >"$work/new.setting"
+same "$work/old.aux" "$work/new.aux" && fail "o arquivo novo é igual ao antigo"
+same "$work/old.row" "$work/new.row" && fail "a linha nova é igual à antiga"
+steps=$(wc -l <"$work/steps")
+# The steps that matter must be among those listed, or the preload saw
+# nothing of the save.
+grep -q ' rename .*/Arquivo_auxiliar.txt$' "$work/steps" || [[ -n "$in_place" ]] ||
+  fail "nenhum passo renomeia o arquivo auxiliar: $(cat "$work/steps")"
+grep -q ' fsync .*/\.Arquivo_auxiliar\.txt\..*\.tmp$' "$work/steps" || [[ -n "$in_place" ]] ||
+  fail "nenhum passo grava o arquivo temporário no disco"
+grep -qi ' pwrite .*\.fdb$' "$work/steps" || fail "nenhum passo grava o banco de dados"
 
 declare -A outcomes=()
-for ((round = 1; round <= rounds; round++)); do
-  # The versions this round may leave.
-  cp "$aux" "$work/old.aux"
-  row_of "$inst" >"$work/old.row"
-  setting_of "$inst" >"$work/old.setting"
-  rm -rf "$work/ref"
-  cp -a "$inst" "$work/ref"
-  drive "$work/ref" "$work/ref.log" gravar "$round" ||
-    fail "rodada $round: a gravação de referência falhou: $(cat "$work/ref.log")"
-  cp "$work/ref/Arquivo_auxiliar.txt" "$work/new.aux"
-  row_of "$work/ref" >"$work/new.row"
-  setting_of "$work/ref" >"$work/new.setting"
-  same "$work/old.aux" "$work/new.aux" && fail "rodada $round: o arquivo novo é igual ao antigo"
-  same "$work/old.row" "$work/new.row" && fail "rodada $round: a linha nova é igual à antiga"
-
-  # The kill: a point of [0, 1.25 x the save's time], in order over the
-  # rounds, moved at random within its own slot.
-  delay=$(awk -v r="$round" -v n="$rounds" -v ms="$save_ms" -v seed="$RANDOM" \
-    'BEGIN { srand(seed); printf "%.4f", (r - 1 + rand()) / n * 1.25 * ms / 1000 }')
-  rm -f "$work/pipe"
-  mkfifo "$work/pipe"
-  (cd "$inst/bin" && exec "$driver" gravar "$round") >"$work/pipe" 2>"$work/victim.err" &
-  victim=$!
-  exec 3<"$work/pipe"
-  started=
-  while IFS= read -r line <&3; do
-    [[ "$line" == gravando ]] && { started=1; break; }
-  done
-  [[ -n "$started" ]] || fail "rodada $round: o programa terminou antes de gravar: $(cat "$work/victim.err")"
-  sleep "$delay"
-  kill -9 "$victim" 2>/dev/null || true
-  finished="morto durante a gravação"
-  # What it said after the marker: whether the save had returned.
-  while IFS= read -r line <&3; do
-    if [[ "$line" == gravado* ]]; then
-      finished="morto depois da gravação"
-      save_ms=${line#gravado }
-    fi
-  done
-  exec 3<&-
-  wait "$victim" 2>/dev/null || true
-  victim=
+for ((step = 1; step <= steps + 1; step++)); do
+  restore
+  status=0
+  PDVCONF_CRASH_KILL_AT=$step drive_steps "$inst" "$work/victim.log" gravar 1 || status=$?
+  what=$(sed -n "${step}p" "$work/steps" | cut -d' ' -f2-)
+  if ((step <= steps)); then
+    [[ $status -eq 137 ]] ||
+      fail "passo $step ($what): a gravação não morreu nele (saída $status): $(cat "$work/victim.log")"
+    grep -q '^gravado' "$work/victim.log" && fail "passo $step ($what): morreu depois de gravar"
+  else
+    [[ $status -eq 0 ]] && grep -q '^gravado' "$work/victim.log" ||
+      fail "depois do último passo, a gravação não terminou (saída $status): $(cat "$work/victim.log")"
+  fi
 
   # The auxiliary file: old or new, whole, and readable by the tool.
   if same "$aux" "$work/old.aux"; then
@@ -110,15 +117,14 @@ for ((round = 1; round <= rounds; round++)); do
   elif same "$aux" "$work/new.aux"; then
     aux_state=novo
   else
-    echo "--- antigo" >&2; "$tool" auxiliar "$work/old.aux" >&2 || true
-    echo "--- novo" >&2; "$tool" auxiliar "$work/new.aux" >&2 || true
-    echo "--- depois da morte ($(wc -l <"$aux") linhas)" >&2; "$tool" auxiliar "$aux" >&2 || true
-    fail "rodada $round (morto após ${delay}s de ${save_ms}ms): o arquivo auxiliar não é o antigo nem o novo"
+    echo "--- depois da morte ($(wc -l <"$aux") linhas de $(wc -l <"$work/new.aux"))" >&2
+    "$tool" auxiliar "$aux" >&2 || true
+    fail "passo $step ($what): o arquivo auxiliar não é o antigo nem o novo"
   fi
   "$tool" auxiliar "$aux" >"$work/decoded" 2>&1 ||
-    fail "rodada $round: pdvconf-tool não lê o arquivo: $(cat "$work/decoded")"
+    fail "passo $step: pdvconf-tool não lê o arquivo: $(cat "$work/decoded")"
 
-  # The printer row and AGENTE: old or new.
+  # The printer row and AGENTE: each old or new.
   row_of "$inst" >"$work/row"
   if same "$work/row" "$work/old.row"; then
     row_state=antiga
@@ -126,38 +132,35 @@ for ((round = 1; round <= rounds; round++)); do
     row_state=nova
   else
     diff "$work/old.row" "$work/row" >&2 || true
-    diff "$work/new.row" "$work/row" >&2 || true
-    fail "rodada $round (morto após ${delay}s de ${save_ms}ms): a linha da impressora não é a antiga nem a nova"
+    fail "passo $step ($what): a linha da impressora não é a antiga nem a nova"
   fi
   setting_of "$inst" >"$work/setting"
-  # The setting may keep its value from one round to the next: then it is new.
   if same "$work/setting" "$work/new.setting"; then
     setting_state=novo
   elif same "$work/setting" "$work/old.setting"; then
     setting_state=antigo
   else
-    fail "rodada $round: LEITURA_MF_AUTO não é o antigo nem o novo: $(cat "$work/setting")"
+    fail "passo $step: LEITURA_MF_AUTO não é o antigo nem o novo: $(cat "$work/setting")"
   fi
-  [[ $finished == "morto depois da gravação" && "$aux_state $row_state $setting_state" != "novo nova novo" ]] &&
-    fail "rodada $round: a gravação terminou, mas arquivo, linha e AGENTE ficaram $aux_state, $row_state, $setting_state"
 
-  # A second start opens the installation and shows what the file holds.
-  drive "$inst" "$work/again.log" carregar ||
-    fail "rodada $round: o segundo início falhou: $(cat "$work/again.log")"
+  # The next start opens the installation, shows what the file holds, and
+  # removes what the dead save left of its temporary file.
+  drive "$inst" "$work/again.log" carregar || fail "passo $step: o início seguinte falhou: $(cat "$work/again.log")"
   grep -q '^impressoras: 3$' "$work/again.log" ||
-    fail "rodada $round: o segundo início não leu as impressoras: $(cat "$work/again.log")"
+    fail "passo $step: o início seguinte não leu as impressoras: $(cat "$work/again.log")"
   expected=$work/$([[ $aux_state == novo ]] && echo new || echo old).aux
   shown=$(sed -n 's/^campos: //p' "$work/again.log")
   serie=$("$tool" auxiliar "$expected" --json | sed -n 's/^ *"numero_configuracao": "\(.*\)",$/\1/p' | head -1)
   [[ -n "$serie" && "$shown" == "$serie|"* ]] ||
-    fail "rodada $round: o segundo início mostrou '$shown', o arquivo diz '$serie'"
+    fail "passo $step: o início seguinte mostrou '$shown', o arquivo diz '$serie'"
+  leftovers=$(find "$inst" -maxdepth 1 -name '.Arquivo_auxiliar.txt.*.tmp')
+  [[ -z "$leftovers" ]] || fail "passo $step ($what): o início seguinte deixou $leftovers"
 
-  key="arquivo $aux_state, linha $row_state, AGENTE $setting_state ($finished)"
+  key="arquivo $aux_state, linha $row_state, AGENTE $setting_state"
   outcomes[$key]=$(( ${outcomes[$key]:-0} + 1 ))
 done
 
-leftovers=$(find "$inst" -maxdepth 1 -name '.Arquivo_auxiliar.txt.*.tmp' | wc -l)
-echo "save_kill: $rounds gravações mortas com SIGKILL; depois de cada uma, arquivo e linha antigos ou novos:"
+echo "save_kill: a gravação morta com SIGKILL em cada um dos seus $steps passos, e depois do último:"
 for key in "${!outcomes[@]}"; do echo "  ${outcomes[$key]} x $key"; done | sort
-echo "  arquivos temporários deixados pelas mortes: $leftovers"
+echo "  passos: $(cut -d' ' -f2 "$work/steps" | sort | uniq -c | awk '{printf "%s %s, ", $1, $2}' | sed 's/, $//')"
 echo "save_kill: ok"

@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -9,6 +11,7 @@
 #include "support/TempDir.h"
 #include "util/AtomicFile.h"
 #include "util/Cp1252.h"
+#include "util/FileDescriptor.h"
 #include "util/FileNames.h"
 #include "util/InOutError.h"
 #include "util/SystemLog.h"
@@ -183,4 +186,26 @@ TEST(AtomicRewrite, ALinkIsReplacedThroughOnlyWhenItPointsIntoItsOwnFolder) {
     }
   }
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path() / "outra"), {}), 1) << "no temporary file left";
+}
+
+TEST(AtomicRewrite, AStartRemovesOnlyTheTemporaryFilesOfRewritesThatDied) {
+  TTempDir dir;
+  dir.Write(".Arquivo_auxiliar.txt.k3j9x0aa.tmp", "dead save\r\n");
+  dir.Write(".GT_BE01.cfg.0123abcd.tmp", "dead save\r\n");
+  const auto live = dir.Write(".Arquivo_auxiliar.txt.zzzzzzzz.tmp", "a save still writing\r\n");
+  // Of another shape: not ours.
+  dir.Write(".Arquivo_auxiliar.txt.tmp", "x");
+  dir.Write(".notes.ABCDEFGH.tmp", "x");
+  dir.Write("Arquivo_auxiliar.txt", "kept\r\n");
+  TFileDescriptor holder(::open(live.c_str(), O_RDONLY));
+  ASSERT_EQ(::flock(holder.Get(), LOCK_EX), 0);
+
+  TLogCapture log;
+  const auto removed = RemoveAbandonedTemporaryFiles(dir.Path());
+  EXPECT_EQ(removed.size(), 2u);
+  EXPECT_FALSE(fs::exists(dir.Path() / ".Arquivo_auxiliar.txt.k3j9x0aa.tmp"));
+  EXPECT_FALSE(fs::exists(dir.Path() / ".GT_BE01.cfg.0123abcd.tmp"));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 4);
+  EXPECT_NE(log.All().find("o arquivo temporário de uma gravação interrompida"), std::string::npos);
 }

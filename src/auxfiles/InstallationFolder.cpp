@@ -57,7 +57,7 @@ TSetting ReadSetting(const std::filesystem::path& settingsFile) {
     if (equals != std::string::npos && Trimmed(line.substr(0, equals)) == key)
       value = Trimmed(line.substr(equals + 1));
   }
-  if (!value || value->empty()) return {{}, "o arquivo " + file + " não define " + key};
+  if (!value || value->empty()) return {{}, "o arquivo " + file + " não define "_cp + key};
   const std::filesystem::path folder(*value);
   if (!folder.is_absolute())
     return {{}, key + " em " + file + " não é um caminho absoluto: "_cp + Utf8ToCp1252(*value)};

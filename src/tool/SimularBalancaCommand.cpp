@@ -24,8 +24,8 @@ int Usage(std::ostream& err, const std::string& message) {
 }  // namespace
 
 void PrintSimulateScaleHelp(std::ostream& out) {
-  out << "Uso: pdvconf-simulador --modelo MODELO [--peso KG | --instavel | --negativo |\n"
-         "                         --sobrepeso | --mudo]\n"
+  out << "Uso: pdvconf-simulador --modelo MODELO [--peso KG | --instavel | --negativo | --sobrepeso | "
+         "--mudo]\n"
          "Abre um pseudo-terminal, mostra o caminho da sua ponta serial e responde a cada pedido\n"
          "como a balança do modelo, até Ctrl+C. Use o caminho como --porta de pdvconf-tool ler-peso.\n\n"
          "  --modelo MODELO  Filizola, Toledo, Toledo2180, Urano, LucasTec, Magna ou Digitron\n"

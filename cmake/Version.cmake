@@ -48,7 +48,9 @@ if(NOT _date)
   string(TIMESTAMP _date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 endif()
 
+# Sets CHANGED in the caller to whether the file was written.
 function(write_if_changed file text)
+  set(CHANGED FALSE PARENT_SCOPE)
   if(EXISTS "${file}")
     file(READ "${file}" _old)
     if(_old STREQUAL text)
@@ -56,6 +58,7 @@ function(write_if_changed file text)
     endif()
   endif()
   file(WRITE "${file}" "${text}")
+  set(CHANGED TRUE PARENT_SCOPE)
 endfunction()
 
 file(MAKE_DIRECTORY "${OUTPUT_DIR}")
@@ -69,7 +72,7 @@ else()
 endif()
 set(_changelog "pdvconf (${_version}) unstable; urgency=medium\n\n  * ${_entry}\n\n -- Equipe pdvconf <suporte@pdvconf.invalid>  ${_date}\n")
 write_if_changed("${OUTPUT_DIR}/changelog" "${_changelog}")
-if("${OUTPUT_DIR}/changelog" IS_NEWER_THAN "${OUTPUT_DIR}/changelog.gz")
+if(CHANGED OR NOT EXISTS "${OUTPUT_DIR}/changelog.gz")
   # -n: no name or time stamp inside, as Debian wants.
   execute_process(COMMAND gzip -9nc "${OUTPUT_DIR}/changelog"
     OUTPUT_FILE "${OUTPUT_DIR}/changelog.gz" RESULT_VARIABLE _gzip_failed)

@@ -8,6 +8,7 @@
 
 #include "app/MainWindowGate.h"
 #include "auxfiles/InstallationFiles.h"
+#include "auxfiles/InstallationFolder.h"
 #include "data/DataModule.h"
 #include "qtadapters/QtMessageBox.h"
 #include "qtadapters/QtText.h"
@@ -48,9 +49,16 @@ int RunProgram(const TStartUpHooks& hooks) {
 
   auto dados = std::make_unique<TDados>(messages);
 
-  // A launch folder without a parent leaves the working folder where it is.
+  // The parent of the launch folder, or the installation that the machine's
+  // setting names when the program was started elsewhere (from the menu).
   std::error_code ignored;
-  std::filesystem::current_path("..", ignored);
+  const auto installation =
+      FindInstallationFolder(std::filesystem::current_path(ignored), hooks.LaunchFolderSettings);
+  if (installation.Folder.empty()) {
+    messages.ShowError(installation.Error);
+    return 1;
+  }
+  std::filesystem::current_path(installation.Folder, ignored);
 
   try {
     Tparam_impr1::ReadDatabaseAlias(*dados);

@@ -4,7 +4,10 @@
 // the login; only a granted login enters the event loop. No database
 // connection is made before the login succeeds.
 
+#include <filesystem>
 #include <functional>
+
+#include "auxfiles/InstallationFolder.h"
 
 namespace pdvconf {
 
@@ -21,11 +24,13 @@ struct TStartUpHooks {
   std::function<int(TLogin&)> RunLogin;
   /// Runs the event loop with the main window shown; QApplication::exec() by default.
   std::function<int(Tparam_impr1&)> RunMainWindow;
+  /// Where the launch folder is set for starts from outside an installation.
+  std::filesystem::path LaunchFolderSettings{KLaunchFolderSettingsFile};
 };
 
 /// Steps 2 to 7 of start-up, once the application object exists. Returns the
-/// process exit code: 0 on every normal end, 1 when the installation file
-/// cannot be read.
+/// process exit code: 0 on every normal end, 1 when no installation is found
+/// or its file cannot be read.
 int RunProgram(const TStartUpHooks& hooks = {});
 
 }  // namespace pdvconf

@@ -15,7 +15,9 @@ int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, s
 /// (or --leituras readings).
 int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const std::atomic<bool>& stop);
-/// simular-balanca: plays a scale on a pseudo-terminal until Stop.
+/// The scale simulator (pdvconf-simulador): plays a scale on a pseudo-terminal
+/// until Stop.
+void PrintSimulateScaleHelp(std::ostream& out);
 int SimulateScaleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                          const std::atomic<bool>& stop);
 

@@ -1,3 +1,5 @@
+// The scale simulator of the program pdvconf-simulador (in the demo package,
+// for trying and training); pdvconf-tool simular-balanca starts that program.
 #include <exception>
 #include <ostream>
 #include <thread>
@@ -7,45 +9,35 @@
 #include "scale/ScaleText.h"
 #include "scale/simulator/ScaleSimulator.h"
 #include "tool/ScaleToolCommands.h"
-#include "tool/ScaleToolInterrupt.h"
 #include "tool/ToolCommand.h"
 
 namespace pdvconf::tool {
 
 namespace {
 
-void PrintHelp(std::ostream& out) {
-  out << "Uso: pdvconf-tool simular-balanca --modelo MODELO [--peso KG | --instavel | --negativo |\n"
-         "                                    --sobrepeso | --mudo]\n"
+int Usage(std::ostream& err, const std::string& message) {
+  err << "pdvconf-simulador: " << message << "\n";
+  PrintSimulateScaleHelp(err);
+  return exUsage;
+}
+
+}  // namespace
+
+void PrintSimulateScaleHelp(std::ostream& out) {
+  out << "Uso: pdvconf-simulador --modelo MODELO [--peso KG | --instavel | --negativo | --sobrepeso | "
+         "--mudo]\n"
          "Abre um pseudo-terminal, mostra o caminho da sua ponta serial e responde a cada pedido\n"
-         "como a balança do modelo, até Ctrl+C. Use o caminho como --porta de ler-peso.\n\n"
+         "como a balança do modelo, até Ctrl+C. Use o caminho como --porta de pdvconf-tool ler-peso.\n\n"
          "  --modelo MODELO  Filizola, Toledo, Toledo2180, Urano, LucasTec, Magna ou Digitron\n"
          "  --peso KG        peso estável a responder (padrão 1,5)\n"
          "  --instavel       peso instável\n"
          "  --negativo       peso negativo\n"
          "  --sobrepeso      capacidade excedida\n"
          "  --mudo           não responde\n"
+         "  --help           mostra esta ajuda e termina\n"
+         "  --version        mostra a versão e termina\n"
          "Um estado que o protocolo do modelo não sabe dizer é respondido sem peso válido.\n";
 }
-
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (WantsHelp(args)) {
-    PrintHelp(out);
-    return exOk;
-  }
-  TScaleToolInterrupt interrupt;
-  return SimulateScaleCommand(args, out, err, TScaleToolInterrupt::Stop());
-}
-
-const TToolCommandRegistrar KRegistrar({"simular-balanca", "simula uma balança num pseudo-terminal", Run});
-
-int Usage(std::ostream& err, const std::string& message) {
-  err << "pdvconf-tool simular-balanca: " << message << "\n";
-  PrintHelp(err);
-  return exUsage;
-}
-
-}  // namespace
 
 int SimulateScaleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                          const std::atomic<bool>& stop) {
@@ -91,7 +83,7 @@ int SimulateScaleCommand(const std::vector<std::string>& args, std::ostream& out
     while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return exOk;
   } catch (const std::exception& e) {
-    err << "pdvconf-tool simular-balanca: " << e.what() << "\n";
+    err << "pdvconf-simulador: " << e.what() << "\n";
     return exFailure;
   }
 }

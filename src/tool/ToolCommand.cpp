@@ -4,6 +4,8 @@
 #include <ostream>
 #include <string>
 
+#include "util/Version.h"
+
 namespace pdvconf::tool {
 
 namespace {
@@ -22,7 +24,8 @@ void PrintGeneralHelp(std::ostream& out) {
   for (const auto& command : ToolCommands())
     out << "  " << command.Name << std::string(width - command.Name.size() + 2, ' ') << command.Summary
         << "\n";
-  out << "\nUse \"pdvconf-tool COMANDO --help\" para a ajuda de cada comando.\n";
+  out << "\nUse \"pdvconf-tool COMANDO --help\" para a ajuda de cada comando;\n"
+         "\"pdvconf-tool --version\" mostra a versão.\n";
 }
 }  // namespace
 
@@ -47,6 +50,10 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   if (args[0] == "--help" || args[0] == "-h" || args[0] == "ajuda") {
     PrintGeneralHelp(out);
+    return exOk;
+  }
+  if (args[0] == "--version") {
+    out << "pdvconf-tool " << ProgramVersion() << "\n";
     return exOk;
   }
   for (const auto& command : ToolCommands())

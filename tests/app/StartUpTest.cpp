@@ -20,6 +20,7 @@
 #include "support/Installation.h"
 #include "support/LoopUntil.h"
 #include "support/MessageRecorder.h"
+#include "support/TempDir.h"
 #include "ui/login/Login.h"
 #include "ui/printerconfig/ParamImpr1.h"
 #include "ui_ParamImpr1.h"
@@ -96,6 +97,7 @@ class StartUp : public testing::Test {
     std::filesystem::current_path(launchFolder);
     TStartUpHooks hooks;
     hooks.Messages = &FMessages;
+    hooks.LaunchFolderSettings = Settings;
     hooks.RunLogin = [this](TLogin& login) {
       FLoginCaption = login.windowTitle();
       FConnectedAtLogin = TDatabase::Find("DLLSISTEMA")->Connected();
@@ -112,6 +114,10 @@ class StartUp : public testing::Test {
     };
     return RunProgram(hooks);
   }
+
+  /// The machine's launch folder setting; none unless a test writes it.
+  TTempDir FEtc;
+  std::filesystem::path Settings = FEtc / "pdvconf.conf";
 
   /// What a test does in place of the login's run, and once the main window shows.
   std::function<int(TLogin&)> OnLogin;
@@ -159,6 +165,16 @@ TEST_F(StartUp, MissingInstallationFileIsOneMessageNamingFileAndFolderAndExitCod
   EXPECT_NE(text.find("SYS_INFO.INI"), std::string::npos) << text;
   EXPECT_NE(text.find(installation.Folder().string()), std::string::npos) << text;
   EXPECT_TRUE(FLoginCaption.isEmpty());
+}
+
+TEST_F(StartUp, FromOutsideAnInstallationTheMachinesSettingLeadsToIt) {
+  TInstallation installation;
+  TTempDir home;
+  FEtc.Write("pdvconf.conf", "pasta_de_inicio = " + installation.LaunchFolder().string() + "\n");
+  EXPECT_EQ(Run(home.Path()), 0);
+  EXPECT_FALSE(FLoginCaption.isEmpty());
+  EXPECT_TRUE(FMessages.Messages.empty());
+  EXPECT_EQ(std::filesystem::current_path(), installation.Folder());
 }
 
 TEST_F(StartUp, FirstLineOfAnyShapeStillReachesTheLogin) {

@@ -171,7 +171,7 @@ echo "e2e: diálogo R01 pela lista de impressoras e fechamento: ok"
 
 # The scale test window on a simulated scale: the port typed into the panel's
 # list (stored at every keystroke), "Checar Balança", one reading, "&Sair".
-"$build/src/tool/pdvconf-tool" simular-balanca --modelo Toledo --peso 1.235 >"$work/scale" 2>&1 &
+"$build/src/tool/pdvconf-simulador" --modelo Toledo --peso 1.235 >"$work/scale" 2>&1 &
 simulator=$!
 for _ in $(seq 50); do grep -q /dev/pts "$work/scale" && break; sleep 0.1; done
 scale_port=$(grep -o '/dev/pts/[0-9]*' "$work/scale" | head -1)

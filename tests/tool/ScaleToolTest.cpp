@@ -12,6 +12,8 @@
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -268,34 +270,55 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
   EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
 }
 
+// The simulator is a program of its own; the tool's simular-balanca starts it
+// from the tool's folder. Either way the reader gets its answers, and SIGTERM
+// ends it with 0.
 TEST(SimularBalanca, AnswersTheReaderFromItsOwnProcessAndEndsOnSigterm) {
-  int pipeFds[2];
-  ASSERT_EQ(::pipe(pipeFds), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  const char* argv[] = {
-      PDVCONF_TOOL_PATH, "simular-balanca", "--modelo", "LucasTec", "--peso", "3,75", nullptr};
-  pid_t child = 0;
-  ASSERT_EQ(posix_spawn(&child, PDVCONF_TOOL_PATH, &actions, nullptr, const_cast<char**>(argv), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
-  std::string path;
-  char c;
-  while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') path += c;
-  ::close(pipeFds[0]);
-  ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+  const std::vector<std::vector<const char*>> starts{
+      {PDVCONF_SIMULATOR_PATH, "--modelo", "LucasTec", "--peso", "3,75", nullptr},
+      {PDVCONF_TOOL_PATH, "simular-balanca", "--modelo", "LucasTec", "--peso", "3,75", nullptr}};
+  for (const auto& argv : starts) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, const_cast<char**>(argv.data()), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string path;
+    char c;
+    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') path += c;
+    ::close(pipeFds[0]);
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << argv[1] << ": " << path;
 
-  const auto run = RunTool({"ler-peso", "--modelo", "LucasTec", "--porta", path, "--json"});
-  EXPECT_EQ(run.Code, 0) << run.Err;
-  EXPECT_NE(run.Out.find("\"peso\": 3.75,"), std::string::npos) << run.Out;
+    const auto run = RunTool({"ler-peso", "--modelo", "LucasTec", "--porta", path, "--json"});
+    EXPECT_EQ(run.Code, 0) << run.Err;
+    EXPECT_NE(run.Out.find("\"peso\": 3.75,"), std::string::npos) << run.Out;
 
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::kill(child, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << argv[1];
+    EXPECT_EQ(WEXITSTATUS(status), 0) << argv[1];
+  }
+}
+
+// A tool installed without the demo package says what to install.
+TEST(SimularBalanca, WithoutTheSimulatorTheToolNamesItsPackage) {
+  char folder[] = "/tmp/pdvconf-tool-XXXXXX";
+  ASSERT_NE(::mkdtemp(folder), nullptr);
+  const std::string tool = std::string(folder) + "/pdvconf-tool";
+  const std::string command = "cp " PDVCONF_TOOL_PATH " " + tool + " && " + tool +
+                              " simular-balanca --modelo Toledo 2>" + folder + "/err";
+  const int status = std::system(command.c_str());
+  std::ifstream in(std::string(folder) + "/err");
+  const std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::system(("rm -rf " + std::string(folder)).c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(err.find("não está instalado; ele vem no pacote pdvconf-demo"), std::string::npos) << err;
 }
 
 TEST(SimularBalanca, UsageErrors) {

@@ -20,11 +20,13 @@
 #include "scale/TextoVisivel.h"
 #include "tool/DetectionVerdict.h"
 #include "tool/ScaleSearch.h"
+#include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolOptions.h"
 #include "tool/ScaleToolOutput.h"
 #include "tool/ToolCommand.h"
 #include "util/AsciiCase.h"
 #include "util/Json.h"
+#include "util/SystemLog.h"
 
 namespace pdvconf::tool {
 
@@ -401,6 +403,16 @@ void PrintJson(std::ostream& out, const TDetectOptions& options, const TSearchRe
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return DetectScaleCommand(args, out, err, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+const TToolCommandRegistrar KRegistrar({"detectar-balanca", "procura o modelo e a linha de uma balança",
+                                        Run});
+
+}  // namespace
+
+int DetectScaleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       std::ostream& progress, bool progressOnTerminal) {
   if (WantsHelp(args)) {
     PrintHelp(out);
     return exOk;
@@ -418,14 +430,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     const std::vector<TSearchTry> tries = SearchTries(options.Modelo, options.Baud, options.Formato);
     TSearchResult search;
     {
-      TProgressLine progress(err, &err == &std::cerr && ::isatty(STDERR_FILENO) == 1);
+      TProgressLine line(progress, progressOnTerminal);
       TSearchProgress show;
       if (!options.Json)
         show = [&](const TSearchTry& t, std::size_t numero, std::size_t total) {
-          progress.Show(t, numero, total);
+          line.Show(t, numero, total);
         };
       search = RunScaleSearch(options.Porta, tries, options.Timeout, KSearchLimit, show);
     }
+    if (search.LineLost)
+      LogError("detectar-balanca: a linha serial foi perdida durante a busca: " + search.LineLostMessage);
     const TDetectionVerdict verdict = JudgeReadings(search.Readings, options.PesoConhecido);
     if (options.Json)
       PrintJson(out, options, search, verdict);
@@ -437,10 +451,5 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return exFailure;
   }
 }
-
-const TToolCommandRegistrar KRegistrar({"detectar-balanca", "procura o modelo e a linha de uma balança",
-                                        Run});
-
-}  // namespace
 
 }  // namespace pdvconf::tool

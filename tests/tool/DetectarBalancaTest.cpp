@@ -15,6 +15,7 @@
 
 #include "scale/BalancaModelo.h"
 #include "scale/simulator/ScaleSimulator.h"
+#include "tool/ScaleToolCommands.h"
 #include "tool/ToolCommand.h"
 
 using namespace pdvconf;
@@ -23,14 +24,13 @@ namespace {
 
 struct TRun {
   int Code;
-  std::string Out, Err;
+  std::string Out, Err, Progress;
 };
 
-TRun Detect(std::vector<std::string> args) {
-  args.insert(args.begin(), "detectar-balanca");
-  std::ostringstream out, err;
-  const int code = tool::RunTool(args, out, err);
-  return {code, out.str(), err.str()};
+TRun Detect(const std::vector<std::string>& args, bool terminal = false) {
+  std::ostringstream out, err, progress;
+  const int code = tool::DetectScaleCommand(args, out, err, progress, terminal);
+  return {code, out.str(), err.str(), progress.str()};
 }
 
 /// The C locale in the environment for a test's life: weights come out with
@@ -54,8 +54,8 @@ class TPlainLocale {
   std::optional<std::string> FOld;
 };
 
-std::future<TRun> DetectAsync(std::vector<std::string> args) {
-  return std::async(std::launch::async, [args] { return Detect(args); });
+std::future<TRun> DetectAsync(std::vector<std::string> args, bool terminal) {
+  return std::async(std::launch::async, [args, terminal] { return Detect(args, terminal); });
 }
 
 }  // namespace
@@ -65,21 +65,23 @@ TEST(DetectarBalanca, ReportsModelsThatShareAReplyAndWhatToDoAboutThem) {
   const TPlainLocale locale;
   // The three runs side by side, each on a scale of its own: a line has one user at a time.
   std::vector<std::unique_ptr<TScaleSimulator>> scales;
-  auto detect = [&](std::vector<std::string> more) {
+  auto detect = [&](std::vector<std::string> more, bool terminal = false) {
     scales.push_back(
         std::make_unique<TScaleSimulator>(TScaleSimulator::ForProtocol(balDigitron, 2.25, ssStable)));
     const std::vector<std::string> line = {
         "--porta", scales.back()->SerialPort(), "--baud", "9600", "--formato", "8N1", "--timeout", "80"};
     more.insert(more.begin(), line.begin(), line.end());
-    return DetectAsync(more);
+    return DetectAsync(more, terminal);
   };
   auto json = detect({"--json"});
   auto plain = detect({});
+  auto onTerminal = detect({}, true);
   auto known = detect({"--peso-conhecido", "2,25"});
 
   const TRun j = json.get();
   EXPECT_EQ(j.Code, 0) << j.Err;
-  EXPECT_EQ(j.Err, "");  // no progress beside the JSON
+  EXPECT_EQ(j.Progress, "");  // no progress beside the JSON
+  EXPECT_EQ(j.Err, "");
   for (const char* part :
        {"\"peso_conhecido\": null", "\"completa\": true", "\"linha_perdida\": false", "\"nao_tentadas\": []",
         "\"grupos\": [{\"linhas\": [{\"baud\": 9600, \"data_bits\": 8, \"paridade\": \"none\", "
@@ -95,9 +97,18 @@ TEST(DetectarBalanca, ReportsModelsThatShareAReplyAndWhatToDoAboutThem) {
   EXPECT_NE(p.Out.find("nenhuma sugestão"), std::string::npos) << p.Out;
   EXPECT_NE(p.Out.find("--peso-conhecido"), std::string::npos) << p.Out;
   EXPECT_EQ(p.Out.find("No painel da balança, escolha"), std::string::npos) << p.Out;
-  // Standard error is no terminal here: one progress line per try.
-  EXPECT_NE(p.Err.find("Tentando Filizola a 9600 8N1 (1 de 7)...\n"), std::string::npos) << p.Err;
-  EXPECT_NE(p.Err.find("Tentando Digitron a 9600 8N1 (7 de 7)...\n"), std::string::npos) << p.Err;
+  // No terminal here: one progress line per try, and none of them an error.
+  EXPECT_NE(p.Progress.find("Tentando Filizola a 9600 8N1 (1 de 7)...\n"), std::string::npos) << p.Progress;
+  EXPECT_NE(p.Progress.find("Tentando Digitron a 9600 8N1 (7 de 7)...\n"), std::string::npos) << p.Progress;
+  EXPECT_EQ(p.Err, "");
+
+  // On a terminal the progress is one line, rewritten in place and blanked at the end.
+  const std::string shown = onTerminal.get().Progress;
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+  EXPECT_NE(shown.find("\rTentando Toledo a 9600 8N1 (2 de 7)..."), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.find_last_of('\r', shown.size() - 2)).find_first_not_of(" \r"),
+            std::string::npos)
+      << shown;
 
   const TRun k = known.get();
   EXPECT_EQ(k.Code, 0) << k.Err;

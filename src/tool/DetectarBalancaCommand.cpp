@@ -1,48 +1,43 @@
 // pdvconf-tool detectar-balanca: for a technician facing an unknown scale.
-// Every model is tried on the common line settings with a short time-out;
-// every combination whose reply the model's protocol understood is reported,
-// and the first one that gave a weight is offered as the panel's settings.
+// Every model is tried on the common line settings with a short time-out
+// (ScaleSearch.h); what the readings say, which models cannot be told apart
+// and what to choose on the scale panel is decided in DetectionVerdict.h.
+// Here: the command line, the progress on standard error and the report.
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <ostream>
 
-#include "scale/Balanca.h"
-#include "scale/BalancaDriver.h"
 #include "scale/BalancaModelo.h"
 #include "scale/NumberText.h"
 #include "scale/TextoVisivel.h"
-#include "scale/WeightResult.h"
+#include "tool/DetectionVerdict.h"
+#include "tool/ScaleSearch.h"
+#include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolOptions.h"
 #include "tool/ScaleToolOutput.h"
 #include "tool/ToolCommand.h"
 #include "util/AsciiCase.h"
 #include "util/Json.h"
+#include "util/SystemLog.h"
 
 namespace pdvconf::tool {
 
 namespace {
 
-/// Data bits and parity as the panel's lists write them, one stop bit.
-struct TFraming {
-  const char* Name;  // "8N1"
-  std::int32_t DataBits;
-  TSerialParity Parity;
-  const char* ParityText;  // the text of the panel's parity list
-};
-
-constexpr std::int32_t KBauds[] = {2400, 4800, 9600};
-constexpr TFraming KFramings[] = {{"8N1", 8, pNone, "none"}, {"7E1", 7, pEven, "even"}};
-constexpr TBalancaModelo KModels[] = {balFilizola, balToledo, balToledo2180, balUrano,
-                                      balLucasTec, balMagna,  balDigitron};
 // Long enough for a scale at 2400 baud to answer, short enough that all the
 // combinations on a silent line end well within half a minute.
 constexpr std::int32_t KDefaultTimeout = 300;
-// Whatever time-out is asked for, the search stops within half a minute and
-// says that it stopped.
-constexpr auto KBudget = std::chrono::seconds(27);
+// Whatever time-out is asked for, the search ends within half a minute: a try
+// that could end later is not started.
+constexpr std::chrono::milliseconds KSearchLimit(27000);
 
 struct TDetectOptions {
   std::string Porta;
@@ -50,31 +45,28 @@ struct TDetectOptions {
   std::optional<TBalancaModelo> Modelo;
   std::optional<std::int32_t> Baud;
   std::optional<std::string> Formato;
+  std::optional<double> PesoConhecido;
   bool Json = false;
-};
-
-struct TDetection {
-  TBalancaModelo Modelo;
-  std::int32_t Baud;
-  const TFraming* Framing;
-  double Peso;
-  std::string Resposta;
 };
 
 void PrintHelp(std::ostream& out) {
   out << "Uso: pdvconf-tool detectar-balanca --porta PORTA [opções]\n"
          "Procura a balança ligada a PORTA: tenta cada modelo a 2400, 4800 e 9600 baud,\n"
-         "8N1 e 7E1, mostra cada combinação que deu leitura e a configuração a escolher\n"
-         "no painel da balança. Ponha um produto sobre a balança antes: uma balança\n"
-         "vazia ou instável responde, mas só um peso confirma a combinação.\n\n"
-         "  --porta PORTA       COM1, /dev/ttyUSB0, /dev/serial/by-id/...\n"
-         "  --timeout MS        tempo limite de cada tentativa (padrão 300)\n"
-         "  --modelo MODELO     tenta só este modelo\n"
-         "  --baud N            tenta só esta velocidade\n"
-         "  --formato F         tenta só 8N1 ou só 7E1\n"
-         "  --json              o resultado numa linha JSON\n"
-         "\nSaída: 0 quando alguma combinação deu leitura, 1 quando nenhuma deu ou a porta\n"
-         "não abriu, 2 quando a linha de comando está errada.\n";
+         "8N1 e 7E1, e mostra o que cada modelo leu da resposta. Filizola, Toledo e Digitron\n"
+         "respondem com o mesmo quadro e leem pesos diferentes dele: com um peso conhecido\n"
+         "sobre a balança, --peso-conhecido diz qual modelo lê o peso certo. Ponha um produto\n"
+         "sobre a balança antes: uma balança vazia ou instável responde, mas só um peso\n"
+         "confirma a combinação. A busca termina em até 27 s, qualquer que seja --timeout.\n\n"
+         "  --porta PORTA         COM1, /dev/ttyUSB0, /dev/serial/by-id/...\n"
+         "  --peso-conhecido KG   o peso sobre a balança, como o mostrador indica (2,250 ou\n"
+         "                        2.250); confere o peso de cada leitura com tolerância de 1 g\n"
+         "  --timeout MS          tempo limite de cada tentativa (padrão 300)\n"
+         "  --modelo MODELO       tenta só este modelo\n"
+         "  --baud N              tenta só esta velocidade\n"
+         "  --formato F           tenta só 8N1 ou só 7E1\n"
+         "  --json                o resultado numa linha JSON\n"
+         "\nSaída: 0 quando algum modelo leu a balança, 1 quando nenhum leu, a porta não abriu\n"
+         "ou a linha foi perdida, 2 quando a linha de comando está errada.\n";
 }
 
 TDetectOptions ParseOptions(const std::vector<std::string>& args) {
@@ -108,6 +100,13 @@ TDetectOptions ParseOptions(const std::vector<std::string>& args) {
       options.Formato = UpperAscii(value);
       if (*options.Formato != "8N1" && *options.Formato != "7E1")
         throw EScaleUsage("valor inválido para --formato: " + value);
+    } else if (option == "--peso-conhecido") {
+      std::string text = value;
+      std::replace(text.begin(), text.end(), ',', '.');
+      const auto peso = RealFromText(text);
+      if (!peso || !(*peso > 0) || !std::isfinite(*peso))
+        throw EScaleUsage("valor inválido para --peso-conhecido: " + value);
+      options.PesoConhecido = *peso;
     } else {
       throw EScaleUsage("opção desconhecida: " + option);
     }
@@ -116,108 +115,287 @@ TDetectOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-/// A reply the protocol understood: a weight, or a state that only a scale of
-/// that protocol reports (unsteady, negative, over capacity). A zero or a
-/// failed conversion proves nothing: line noise gives those too.
-bool Understood(double peso) {
-  return peso > 0 || peso == KWeightUnstable || peso == KWeightNegative || peso == KWeightOverload;
-}
+/// What is being tried, on standard error: one line rewritten in place on a
+/// terminal, one line per try in a log.
+class TProgressLine {
+ public:
+  TProgressLine(std::ostream& err, bool terminal) : FErr(err), FTerminal(terminal) {}
+  ~TProgressLine() { Clear(); }
+  TProgressLine(const TProgressLine&) = delete;
+  TProgressLine& operator=(const TProgressLine&) = delete;
 
-TDetection TryOne(const TDetectOptions& options, TBalancaModelo modelo, std::int32_t baud,
-                  const TFraming& framing) {
-  TScaleToolOptions line;
-  line.Model = modelo;
-  line.Port = options.Porta;
-  line.PortGiven = true;
-  line.Baud = baud;
-  line.DataBits = framing.DataBits;
-  line.Parity = framing.Parity;
-  line.StopBits = s1;
-  line.HandShake = hsNenhum;
-  TBalanca balanca;
-  ApplyScaleToolOptions(line, balanca);
-  balanca.Ativar();
-  TDetection detection{modelo, baud, &framing, balanca.LePeso(options.Timeout), balanca.Resposta()};
-  balanca.Desativar();
-  return detection;
-}
+  void Show(const TSearchTry& tentativa, std::size_t numero, std::size_t total) {
+    std::string text = "Tentando " + std::string(ModelShortName(tentativa.Modelo)) + " a " +
+                       std::to_string(tentativa.Line.Baud) + " " + tentativa.Line.Format() + " (" +
+                       std::to_string(numero) + " de " + std::to_string(total) + ")...";
+    if (!FTerminal) {
+      FErr << text << "\n" << std::flush;
+      return;
+    }
+    const std::size_t shown = text.size();
+    if (text.size() < FShown) text.append(FShown - text.size(), ' ');
+    FErr << "\r" << text << std::flush;
+    FShown = shown;
+  }
+  void Clear() {
+    if (!FTerminal || FShown == 0) return;
+    FErr << "\r" << std::string(FShown, ' ') << "\r" << std::flush;
+    FShown = 0;
+  }
 
-struct TSearch {
-  std::vector<TDetection> Found;
-  bool Complete = true;  // false when the time budget ran out first
+ private:
+  std::ostream& FErr;
+  bool FTerminal;
+  std::size_t FShown = 0;
 };
 
-TSearch Detect(const TDetectOptions& options) {
-  TSearch search;
-  const auto start = std::chrono::steady_clock::now();
-  for (const TBalancaModelo modelo : KModels) {
-    if (options.Modelo && *options.Modelo != modelo) continue;
-    for (const std::int32_t baud : KBauds) {
-      if (options.Baud && *options.Baud != baud) continue;
-      for (const TFraming& framing : KFramings) {
-        if (options.Formato && *options.Formato != framing.Name) continue;
-        if (std::chrono::steady_clock::now() - start > KBudget) {
-          search.Complete = false;
-          return search;
-        }
-        TDetection detection = TryOne(options, modelo, baud, framing);
-        if (Understood(detection.Peso)) search.Found.push_back(std::move(detection));
-      }
-    }
-  }
-  return search;
+std::string Weight(double peso) {
+  return WeightText(peso, TRegionalSettings::FromEnvironment());
 }
 
-const TDetection* Suggestion(const std::vector<TDetection>& found) {
-  for (const TDetection& detection : found)
-    if (detection.Peso > 0) return &detection;
-  return found.empty() ? nullptr : &found.front();
+std::string LinesText(const std::vector<TSearchLine>& lines) {
+  std::string text;
+  for (const TSearchLine& line : lines)
+    text += (text.empty() ? "" : ", ") + std::to_string(line.Baud) + " " + line.Format();
+  return text;
 }
 
-void PrintPlain(std::ostream& out, const TDetectOptions& options, const TSearch& search) {
-  const TRegionalSettings regional = TRegionalSettings::FromEnvironment();
-  const std::vector<TDetection>& found = search.Found;
-  if (!search.Complete)
-    out << "Atenção: a busca parou no limite de tempo; nem todas as combinações foram tentadas.\n";
-  if (found.empty()) {
-    out << "Nenhuma combinação deu leitura em " << options.Porta
-        << ".\nConfira o cabo e a porta, ponha um produto sobre a balança e tente de novo.\n";
-    return;
+std::string ModelsText(const std::vector<TBalancaModelo>& models) {
+  std::string text;
+  for (std::size_t i = 0; i < models.size(); ++i)
+    text += std::string(i == 0                   ? ""
+                        : i + 1 == models.size() ? " e "
+                                                 : ", ") +
+            std::string(ModelShortName(models[i]));
+  return text;
+}
+
+/// The untried ones, model by model: "Toledo2180 (9600 8N1, 9600 7E1); Digitron (todas)".
+std::string UntriedText(const std::vector<TSearchTry>& untried, const std::vector<TSearchTry>& tries) {
+  std::string text;
+  for (std::size_t i = 0; i < untried.size();) {
+    std::vector<TSearchLine> lines;
+    const TBalancaModelo modelo = untried[i].Modelo;
+    for (; i < untried.size() && untried[i].Modelo == modelo; ++i) lines.push_back(untried[i].Line);
+    const auto planned =
+        std::count_if(tries.begin(), tries.end(), [&](const TSearchTry& t) { return t.Modelo == modelo; });
+    text +=
+        (text.empty() ? "" : "; ") + std::string(ModelShortName(modelo)) + " (" +
+        (static_cast<std::size_t>(planned) == lines.size() && lines.size() > 1 ? "todas" : LinesText(lines)) +
+        ")";
   }
-  out << "Leituras em " << options.Porta << ":\n";
-  for (const TDetection& d : found) {
-    const std::string visible = TextoVisivel(d.Resposta);
-    out << "  " << ModelShortName(d.Modelo) << "  " << d.Baud << " " << d.Framing->Name << "  "
-        << WeightText(d.Peso, regional) << "  resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
-  }
-  const TDetection& best = *Suggestion(found);
+  return text;
+}
+
+/// A word of a command line as a shell reads it back.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && std::all_of(word.begin(), word.end(), [](unsigned char c) {
+    return std::isalnum(c) ||
+           std::string_view("/._:+,=-").find(static_cast<char>(c)) != std::string_view::npos;
+  });
+  if (plain) return word;
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadWeightCommandLine(const std::string& porta, TBalancaModelo modelo, const TSearchLine& line) {
+  return "pdvconf-tool ler-peso --modelo " + std::string(ModelShortName(modelo)) + " --porta " +
+         ShellWord(porta) + " --baud " + std::to_string(line.Baud) + " --data-bits " +
+         std::to_string(line.DataBits) + " --paridade " + std::string(line.ParityText()) + " --stop-bits s1";
+}
+
+void PrintPanelSettings(std::ostream& out, const std::string& porta, const TPanelSuggestion& s) {
   out << "\nNo painel da balança, escolha:\n"
-      << "  Modelo da Balanca:      " << ModelShortName(best.Modelo) << "\n"
-      << "  Porta Serial:           " << options.Porta << "\n"
-      << "  Velocidade (Baud rate): " << best.Baud << "\n"
-      << "  Data Bits:              " << best.Framing->DataBits << "\n"
-      << "  Parity:                 " << best.Framing->ParityText << "\n"
+      << "  Modelo da Balanca:      " << ModelShortName(s.Modelo) << "\n"
+      << "  Porta Serial:           " << porta << "\n"
+      << "  Velocidade (Baud rate): " << s.Line.Baud << "\n"
+      << "  Data Bits:              " << s.Line.DataBits << "\n"
+      << "  Parity:                 " << s.Line.ParityText() << "\n"
       << "  Stop Bits:              s1\n"
       << "  Handshaking:            Nenhum\n";
 }
 
-void PrintJson(std::ostream& out, const TDetectOptions& options, const TSearch& search) {
-  const std::vector<TDetection>& found = search.Found;
-  const auto settings = [&](const TDetection& d) {
-    return "\"modelo\": " + JsonString(ModelShortName(d.Modelo)) + ", \"baud\": " + std::to_string(d.Baud) +
-           ", \"data_bits\": " + std::to_string(d.Framing->DataBits) +
-           ", \"paridade\": " + JsonString(d.Framing->ParityText) + ", \"stop_bits\": \"s1\"";
-  };
-  out << "{\"porta\": " << JsonString(options.Porta)
-      << ", \"completa\": " << (search.Complete ? "true" : "false") << ", \"leituras\": [";
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    const TDetection& d = found[i];
-    out << (i ? ", " : "") << "{" << settings(d) << ", \"peso\": " << JsonNumber(d.Peso)
-        << ", \"resposta\": " << JsonString(TextoVisivel(d.Resposta)) << "}";
+void PrintOffPanel(std::ostream& out, const std::string& porta, const TOffPanel& off) {
+  const std::string name(ModelShortName(off.Modelo));
+  out << "O painel da balança não oferece " << name << ".\n";
+  for (const TPanelReading& p : off.PanelReadings) {
+    out << "  " << ModelShortName(p.Modelo)
+        << ", que o painel oferece, faz o mesmo pedido (ENQ) e lê esta resposta";
+    if (SameWeight(p.Peso, off.Peso))
+      out << " com o mesmo peso.\n";
+    else
+      out << " como " << Weight(p.Peso) << ", não " << Weight(off.Peso) << ".\n";
   }
-  out << "], \"sugestao\": ";
-  if (const TDetection* best = Suggestion(found))
-    out << "{" << settings(*best) << ", \"handshaking\": \"Nenhum\", \"porta\": " << JsonString(options.Porta)
+  if (off.PanelReadings.empty()) out << "  Nenhum modelo do painel lê esta resposta como peso.\n";
+  if (off.Modelo == balDigitron)
+    out << "  Com o peso sem vírgula, Digitron conta centésimos de kg, e Filizola, Toledo e Urano,\n"
+           "  milésimos; quando a balança manda o peso com vírgula, Toledo lê o mesmo peso que Digitron.\n";
+  out << "  Para ler esta balança como " << name << ":\n    "
+      << ReadWeightCommandLine(porta, off.Modelo, off.Line) << "\n";
+}
+
+void PrintPlain(std::ostream& out, const TDetectOptions& options, const std::vector<TSearchTry>& tries,
+                const TSearchResult& search, const TDetectionVerdict& verdict) {
+  if (verdict.Groups.empty()) {
+    out << "Nenhuma combinação deu leitura em " << options.Porta << ".\n";
+  } else {
+    out << "Leituras em " << options.Porta << ":\n";
+    for (const TReadingGroup& group : verdict.Groups) {
+      out << "  " << LinesText(group.Lines) << (group.Lines.size() > 1 ? " (as mesmas leituras)" : "")
+          << ":\n";
+      for (const TGroupReading& r : group.Readings) {
+        const std::string visible = TextoVisivel(r.Resposta);
+        std::string name(ModelShortName(r.Modelo));
+        name.resize(std::max<std::size_t>(name.size(), 10), ' ');
+        out << "    " << name << "  " << Weight(r.Peso);
+        if (r.MatchesKnown) out << (*r.MatchesKnown ? "  confere" : "  não confere");
+        out << "  resposta: " << (visible.empty() ? "{vazio}" : visible) << "\n";
+      }
+      if (group.Indistinguishable())
+        out << "    Estes modelos são indistinguíveis por esta resposta: todos a leem, cada um com o seu "
+               "peso.\n";
+    }
+  }
+  out << "\n";
+  if (search.LineLost)
+    out << "A linha serial foi perdida durante a busca: " << search.LineLostMessage << "\n"
+        << "As leituras acima vieram antes disso. Confira o cabo e o adaptador e tente de novo.\n";
+  if (!search.Untried.empty()) {
+    out << "Atenção: " << search.Untried.size() << " de " << tries.size() << " tentativas ficaram de fora";
+    if (!search.LineLost)
+      out << ", porque não terminariam dentro do limite de " << KSearchLimit.count() / 1000 << " s da busca";
+    out << ": " << UntriedText(search.Untried, tries) << ".\n";
+    if (!search.LineLost && search.Tried() == 0)
+      out << "Com --timeout " << options.Timeout
+          << " nenhuma tentativa cabe no limite; use um --timeout menor.\n";
+  }
+  if (search.LineLost || !search.Untried.empty()) out << "\n";
+  const std::string known =
+      options.PesoConhecido ? "o peso conhecido de " + Weight(*options.PesoConhecido) + " (tolerância de 1 g)"
+                            : "";
+  switch (verdict.Outcome) {
+    case voNothingRead:
+      out << "Confira o cabo e a porta, ponha um produto sobre a balança e tente de novo.\n";
+      break;
+    case voNoWeight:
+      out << "A balança respondeu, mas nenhuma leitura deu peso (instável, negativo ou sobrepeso).\n"
+             "Ponha um produto parado sobre a balança e tente de novo.\n";
+      break;
+    case voAmbiguous:
+      out << "As leituras dão pesos diferentes, e só a resposta não diz qual é o certo: nenhuma sugestão.\n"
+             "Ponha sobre a balança um peso conhecido e repita com --peso-conhecido KG (o peso que o\n"
+             "mostrador da balança indica).\n";
+      break;
+    case voNoMatch:
+      out << "Nenhuma leitura dá " << known << ".\n"
+          << "Confira o peso informado e o que o mostrador da balança indica, e tente de novo.\n";
+      break;
+    case voOffPanel:
+      if (options.PesoConhecido)
+        out << "Dá " << known << ": " << ModelShortName(verdict.OffPanel->Modelo) << ".\n";
+      PrintOffPanel(out, options.Porta, *verdict.OffPanel);
+      break;
+    case voSuggested: {
+      const TPanelSuggestion& s = *verdict.Suggestion;
+      std::vector<TBalancaModelo> readers(1 + s.Equivalents.size(), s.Modelo);
+      std::copy(s.Equivalents.begin(), s.Equivalents.end(), readers.begin() + 1);
+      if (options.PesoConhecido) out << "Dá " << known << ": " << ModelsText(readers) << ".\n";
+      if (verdict.OffPanel)
+        PrintOffPanel(out, options.Porta, *verdict.OffPanel);
+      else if (!s.Equivalents.empty())
+        out << ModelsText(readers) << " leem o mesmo peso desta balança (" << Weight(s.Peso)
+            << "): qualquer um serve; o primeiro é o sugerido.\n";
+      if (!options.PesoConhecido && !search.Untried.empty())
+        out << "A busca não tentou tudo: um modelo que ficou de fora pode ler outro peso desta resposta.\n"
+               "Confirme com --peso-conhecido.\n";
+      PrintPanelSettings(out, options.Porta, s);
+      break;
+    }
+  }
+}
+
+std::string SettingsJson(const TBalancaModelo modelo, const TSearchLine& line) {
+  return "\"modelo\": " + JsonString(ModelShortName(modelo)) + ", \"baud\": " + std::to_string(line.Baud) +
+         ", \"data_bits\": " + std::to_string(line.DataBits) +
+         ", \"paridade\": " + JsonString(line.ParityText()) + ", \"stop_bits\": \"s1\"";
+}
+
+std::string LineJson(const TSearchLine& line) {
+  return "{\"baud\": " + std::to_string(line.Baud) + ", \"data_bits\": " + std::to_string(line.DataBits) +
+         ", \"paridade\": " + JsonString(line.ParityText()) + ", \"stop_bits\": \"s1\"}";
+}
+
+const char* OutcomeName(TVerdictOutcome outcome) {
+  switch (outcome) {
+    case voSuggested:
+      return "sugerido";
+    case voNothingRead:
+      return "nenhuma_leitura";
+    case voNoWeight:
+      return "sem_peso";
+    case voAmbiguous:
+      return "ambigua";
+    case voNoMatch:
+      return "nenhuma_confere";
+    case voOffPanel:
+      return "fora_do_painel";
+  }
+  return "";
+}
+
+template <typename T, typename F>
+std::string JsonList(const std::vector<T>& items, F item) {
+  std::string text = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) text += (i ? ", " : "") + item(items[i]);
+  return text + "]";
+}
+
+void PrintJson(std::ostream& out, const TDetectOptions& options, const TSearchResult& search,
+               const TDetectionVerdict& verdict) {
+  out << "{\"porta\": " << JsonString(options.Porta)
+      << ", \"peso_conhecido\": " << (options.PesoConhecido ? JsonNumber(*options.PesoConhecido) : "null")
+      << ", \"tolerancia_kg\": " << JsonNumber(KWeightToleranceKg)
+      << ", \"completa\": " << (search.Untried.empty() ? "true" : "false")
+      << ", \"linha_perdida\": " << (search.LineLost ? "true" : "false")
+      << ", \"erro_linha\": " << (search.LineLost ? JsonString(search.LineLostMessage) : "null")
+      << ", \"tentadas\": " << search.Tried()
+      << ", \"nao_tentadas\": " << JsonList(search.Untried, [](const TSearchTry& t) {
+           return "{\"modelo\": " + JsonString(ModelShortName(t.Modelo)) +
+                  ", \"baud\": " + std::to_string(t.Line.Baud) +
+                  ", \"formato\": " + JsonString(t.Line.Format()) + "}";
+         });
+  out << ", \"grupos\": " << JsonList(verdict.Groups, [](const TReadingGroup& g) {
+    return "{\"linhas\": " + JsonList(g.Lines, LineJson) +
+           ", \"indistinguiveis\": " + (g.Indistinguishable() ? "true" : "false") + ", \"leituras\": " +
+           JsonList(g.Readings,
+                    [](const TGroupReading& r) {
+                      return "{\"modelo\": " + JsonString(ModelShortName(r.Modelo)) +
+                             ", \"peso\": " + JsonNumber(r.Peso) +
+                             ", \"resposta\": " + JsonString(TextoVisivel(r.Resposta)) + ", \"confere\": " +
+                             (r.MatchesKnown ? (*r.MatchesKnown ? "true" : "false") : "null") + "}";
+                    }) +
+           "}";
+  });
+  out << ", \"indistinguiveis\": " << (verdict.Indistinguishable ? "true" : "false")
+      << ", \"resultado\": " << JsonString(OutcomeName(verdict.Outcome)) << ", \"sugestao\": ";
+  if (const auto& s = verdict.Suggestion)
+    out << "{" << SettingsJson(s->Modelo, s->Line)
+        << ", \"handshaking\": \"Nenhum\", \"porta\": " << JsonString(options.Porta)
+        << ", \"peso\": " << JsonNumber(s->Peso) << ", \"equivalentes\": "
+        << JsonList(s->Equivalents, [](TBalancaModelo m) { return JsonString(ModelShortName(m)); }) << "}";
+  else
+    out << "null";
+  out << ", \"fora_do_painel\": ";
+  if (const auto& off = verdict.OffPanel)
+    out << "{" << SettingsJson(off->Modelo, off->Line) << ", \"peso\": " << JsonNumber(off->Peso)
+        << ", \"leituras_do_painel\": "
+        << JsonList(off->PanelReadings,
+                    [](const TPanelReading& p) {
+                      return "{\"modelo\": " + JsonString(ModelShortName(p.Modelo)) +
+                             ", \"peso\": " + JsonNumber(p.Peso) + "}";
+                    })
+        << ", \"ler_peso\": " << JsonString(ReadWeightCommandLine(options.Porta, off->Modelo, off->Line))
         << "}";
   else
     out << "null";
@@ -225,6 +403,16 @@ void PrintJson(std::ostream& out, const TDetectOptions& options, const TSearch& 
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return DetectScaleCommand(args, out, err, std::cerr, ::isatty(STDERR_FILENO) == 1);
+}
+
+const TToolCommandRegistrar KRegistrar({"detectar-balanca", "procura o modelo e a linha de uma balança",
+                                        Run});
+
+}  // namespace
+
+int DetectScaleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       std::ostream& progress, bool progressOnTerminal) {
   if (WantsHelp(args)) {
     PrintHelp(out);
     return exOk;
@@ -239,21 +427,29 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   try {
     if (!options.Json) out << "Procurando a balança em " << options.Porta << "...\n" << std::flush;
-    const TSearch search = Detect(options);
+    const std::vector<TSearchTry> tries = SearchTries(options.Modelo, options.Baud, options.Formato);
+    TSearchResult search;
+    {
+      TProgressLine line(progress, progressOnTerminal);
+      TSearchProgress show;
+      if (!options.Json)
+        show = [&](const TSearchTry& t, std::size_t numero, std::size_t total) {
+          line.Show(t, numero, total);
+        };
+      search = RunScaleSearch(options.Porta, tries, options.Timeout, KSearchLimit, show);
+    }
+    if (search.LineLost)
+      LogError("detectar-balanca: a linha serial foi perdida durante a busca: " + search.LineLostMessage);
+    const TDetectionVerdict verdict = JudgeReadings(search.Readings, options.PesoConhecido);
     if (options.Json)
-      PrintJson(out, options, search);
+      PrintJson(out, options, search, verdict);
     else
-      PrintPlain(out, options, search);
-    return search.Found.empty() ? exFailure : exOk;
+      PrintPlain(out, options, tries, search, verdict);
+    return verdict.Groups.empty() || search.LineLost ? exFailure : exOk;
   } catch (const std::exception& e) {
     err << "pdvconf-tool detectar-balanca: " << FailureForTerminal(e) << "\n";
     return exFailure;
   }
 }
-
-const TToolCommandRegistrar KRegistrar({"detectar-balanca", "procura o modelo e a linha de uma balança",
-                                        Run});
-
-}  // namespace
 
 }  // namespace pdvconf::tool

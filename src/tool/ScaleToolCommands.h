@@ -15,6 +15,12 @@ int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, s
 /// (or --leituras readings).
 int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                    const std::atomic<bool>& stop);
+/// detectar-balanca: tries every model on the common line settings of a port.
+/// What is being tried goes to Progress, rewritten in place on one line when
+/// ProgressOnTerminal, else one line per try; never with --json. Progress is
+/// no error, so it stays out of Err (whose lines the system log keeps).
+int DetectScaleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       std::ostream& progress, bool progressOnTerminal);
 /// The scale simulator (pdvconf-simulador): plays a scale on a pseudo-terminal
 /// until Stop.
 void PrintSimulateScaleHelp(std::ostream& out);

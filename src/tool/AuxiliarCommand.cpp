@@ -10,6 +10,7 @@
 #include "auxfiles/AuxFile.h"
 #include "auxfiles/AuxFileContents.h"
 #include "auxfiles/StationRecord.h"
+#include "tool/OptionParser.h"
 #include "tool/ToolCommand.h"
 #include "util/Cp1252.h"
 #include "util/DisplayText.h"
@@ -111,15 +112,16 @@ int RunAuxiliar(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   bool json = false;
   std::string fileName;
-  for (const auto& arg : args) {
-    if (arg == "--json") {
-      json = true;
-    } else if (fileName.empty() && !arg.empty() && arg[0] != '-') {
-      fileName = arg;
-    } else {
-      err << "pdvconf-tool auxiliar: argumento inesperado: " << arg << "\n" << KHelp;
-      return exUsage;
-    }
+  try {
+    TOptionParser()
+        .Flag("--json", [&] { json = true; })
+        .Positional([&](const std::string& v) {
+          if (v.empty()) throw EToolUsage("ARQUIVO vazio");
+          fileName = v;
+        })
+        .Parse(args);
+  } catch (const EToolUsage& e) {
+    return ReportUsage(err, "auxiliar", e.what());
   }
   try {
     const auto path = fileName.empty() ? AuxFilePath(".") : ResolveFileName(".", fileName);

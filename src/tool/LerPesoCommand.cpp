@@ -37,9 +37,7 @@ int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, s
   try {
     options = ParseScaleToolOptions(args, {.Timeout = true});
   } catch (const EScaleUsage& e) {
-    err << "pdvconf-tool ler-peso: " << e.what() << "\n";
-    PrintHelp(err);
-    return exUsage;
+    return ReportUsage(err, "ler-peso", e.what());
   }
   try {
     TBalanca balanca;

@@ -23,7 +23,7 @@ void PrintHelp(std::ostream& out) {
          "envia, sem pedido, até Ctrl+C. Cada leitura do monitoramento espera até 500 ms\n"
          "pela linha da balança.\n\n"
       << KScaleLineOptionsHelp
-      << "  --intervalo MS      intervalo do monitoramento (padrão 200)\n"
+      << "  --intervalo MS      intervalo do monitoramento, 1 a 60000 (padrão 200)\n"
          "  --leituras N        termina depois de N leituras\n";
 }
 
@@ -46,9 +46,7 @@ int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     options = ParseScaleToolOptions(args, {.Interval = true, .Readings = true});
   } catch (const EScaleUsage& e) {
-    err << "pdvconf-tool monitorar: " << e.what() << "\n";
-    PrintHelp(err);
-    return exUsage;
+    return ReportUsage(err, "monitorar", e.what());
   }
   try {
     auto timer = std::make_unique<TPlainTimer>(TSystemScaleClock::Instance());
@@ -70,10 +68,6 @@ int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (options.Interval) balanca.SetIntervalo(*options.Interval);
     balanca.SetMonitorarBalanca(true);
     balanca.Ativar();
-    if (!ticks.Enabled()) {
-      err << "pdvconf-tool monitorar: o intervalo precisa ser maior que 0\n";
-      return exUsage;
-    }
     // Stops on the caller's signal or after the readings asked for.
     while (!stop && !done) {
       ticks.RunDue();

@@ -1,23 +1,29 @@
 // The scale simulator of the program pdvconf-simulador (in the demo package,
 // for trying and training); pdvconf-tool simular-balanca starts that program.
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <thread>
 
 #include "scale/BalancaModelo.h"
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
 #include "scale/simulator/ScaleSimulator.h"
+#include "tool/OptionParser.h"
 #include "tool/ScaleToolCommands.h"
+#include "tool/ScaleToolOptions.h"
 #include "tool/ToolCommand.h"
 
 namespace pdvconf::tool {
 
 namespace {
 
-int Usage(std::ostream& err, const std::string& message) {
-  err << "pdvconf-simulador: " << message << "\n";
-  PrintSimulateScaleHelp(err);
+constexpr const char* KProgram = "pdvconf-simulador";
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << KProgram << ": " << problem << "\n"
+      << "Use \"" << KProgram << " --help\" para ver as opções.\n";
   return exUsage;
 }
 
@@ -44,35 +50,37 @@ int SimulateScaleCommand(const std::vector<std::string>& args, std::ostream& out
   std::optional<TBalancaModelo> modelo;
   double peso = 1.5;
   TSimulatedState estado = ssStable;
-  int estados = 0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--modelo" || option == "--peso") {
-      if (i + 1 >= args.size()) return Usage(err, "falta o valor de " + option);
-      const std::string& value = args[++i];
-      if (option == "--modelo") {
-        modelo = ModelByName(value);
-        if (!modelo) return Usage(err, "modelo desconhecido: " + value);
-      } else {
-        const auto kg = RealFromText(NormalizeDecimalSeparators(value));
-        if (!kg || *kg <= 0) return Usage(err, "peso inválido: " + value);
-        peso = *kg;
-        ++estados;
-      }
-    } else if (option == "--instavel" || option == "--negativo" || option == "--sobrepeso" ||
-               option == "--mudo") {
-      estado = option == "--instavel"    ? ssUnstable
-               : option == "--negativo"  ? ssNegative
-               : option == "--sobrepeso" ? ssOverweight
-                                         : ssSilent;
-      ++estados;
-    } else {
-      return Usage(err, "opção desconhecida: " + option);
-    }
+  std::set<std::string> estados;
+  const auto state = [&](const char* option, TSimulatedState value) {
+    return [&, option, value] {
+      estado = value;
+      estados.insert(option);
+    };
+  };
+  TOptionParser parser;
+  parser.Value("--modelo", [&](const std::string& v) { modelo = ScaleModelOption(v); })
+      .Value("--peso",
+             [&](const std::string& v) {
+               const auto kg = RealFromText(NormalizeDecimalSeparators(v));
+               if (!kg || *kg <= 0 || *kg >= 1e6)
+                 throw EToolUsage("valor inválido para --peso: " + v +
+                                  " (quilos, maior que 0 e menor que 1000000)");
+               peso = *kg;
+               estados.insert("--peso");
+             })
+      .Flag("--instavel", state("--instavel", ssUnstable))
+      .Flag("--negativo", state("--negativo", ssNegative))
+      .Flag("--sobrepeso", state("--sobrepeso", ssOverweight))
+      .Flag("--mudo", state("--mudo", ssSilent));
+  try {
+    parser.Parse(args);
+    if (!modelo) throw EToolUsage("falta --modelo");
+    if (*modelo == balNenhum) throw EToolUsage("o modelo Nenhuma não tem protocolo para simular");
+    if (estados.size() > 1)
+      throw EToolUsage("use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
+  } catch (const EToolUsage& e) {
+    return Usage(err, e.what());
   }
-  if (!modelo) return Usage(err, "falta --modelo");
-  if (*modelo == balNenhum) return Usage(err, "o modelo Nenhuma não tem protocolo para simular");
-  if (estados > 1) return Usage(err, "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
   try {
     TScaleSimulator simulador(TScaleSimulator::ForProtocol(*modelo, peso, estado));
     // The path alone on standard output, for scripts; a word for the person on the error stream.

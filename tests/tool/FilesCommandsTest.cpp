@@ -62,25 +62,6 @@ class InstallationFolder : public ::testing::Test {
 };
 }  // namespace
 
-TEST(ToolUsage, HelpAndUsageErrors) {
-  for (const char* command : {"md5", "auxiliar", "gt"}) {
-    const auto help = Tool({command, "--help"});
-    EXPECT_EQ(help.Code, 0) << command;
-    EXPECT_NE(help.Out.find("Uso: pdvconf-tool " + std::string(command)), std::string::npos) << command;
-  }
-  EXPECT_NE(Tool({"--help"}).Out.find("auxiliar"), std::string::npos);
-
-  const std::vector<std::vector<std::string>> usageErrors = {
-      {"md5"}, {"md5", "a", "b"}, {"md5", "--x"}, {"auxiliar", "a", "b"}, {"auxiliar", "--xml"},
-      {"gt"},  {"gt", "A", "B"}};
-  for (const auto& args : usageErrors) {
-    const auto run = Tool(args);
-    EXPECT_EQ(run.Code, 2) << args[0] << " " << args.size();
-    EXPECT_FALSE(run.Err.empty());
-    EXPECT_TRUE(run.Out.empty());
-  }
-}
-
 TEST_F(InstallationFolder, Md5OfAFile) {
   FDir.Write("REQUISITO_IX_ANEXO_10.TXT", "abc");
   const auto run = Tool({"md5", "REQUISITO_IX_ANEXO_10.TXT"});

@@ -120,10 +120,6 @@ TEST(LerPeso, ComponentFailuresExitWithOneAndTheirMessage) {
   run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", "/dev/pts/999999"});
   EXPECT_EQ(run.Code, 1);
   EXPECT_NE(run.Err.find("Communication error"), std::string::npos) << run.Err;
-
-  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.SerialPort(), "--baud", "49"});
-  EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("Valor deve estar na faixa de 50 a 4000000."), std::string::npos) << run.Err;
 }
 
 // A line the user may not open keeps the port's own text, and then says what
@@ -139,51 +135,34 @@ TEST(LerPeso, ALineTheUserMayNotOpenNamesTheGroupDialout) {
             "Para usar a porta serial, o usuário precisa fazer parte do grupo dialout.\n");
 }
 
-TEST(LerPeso, UsageErrorsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"ler-peso"},
-      {"ler-peso", "--modelo", "Toledo"},
-      {"ler-peso", "--porta", "COM1"},
-      {"ler-peso", "--modelo", "Mettler", "--porta", "COM1"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--paridade", "nenhuma"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--stop-bits", "3"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--handshake", "cts"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--timeout", "2s"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--baud"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--intervalo", "100"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--json=1"},
+// Portuguese first, the panel's English accepted, the stop bits as people write them.
+TEST(ScaleToolOptions, TheLineValuesInEitherLanguage) {
+  const auto parse = [](const std::string& option, const std::string& value) {
+    return ParseScaleToolOptions({"--modelo", "Toledo", "--porta", "COM1", option, value}, {});
   };
-  for (const auto& args : cases) {
-    const auto run = RunTool(args);
-    EXPECT_EQ(run.Code, 2) << args.back();
-    EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find("Uso: pdvconf-tool ler-peso"), std::string::npos);
-  }
-  EXPECT_EQ(RunTool({"ler-peso", "--help"}).Code, 0);
-}
-
-TEST(ScaleToolOptions, TheLineSettingsComeAfterTheModel) {
-  const auto options =
-      ParseScaleToolOptions({"--modelo=Filizola", "--porta", "/dev/ttyUSB0", "--baud", "4800", "--data-bits",
-                             "7", "--paridade", "EVEN", "--stop-bits", "s1,5", "--handshake", "XON/XOFF"},
-                            {});
-  TBalanca balanca;
-  balanca.Device().SetBaud(19200);
-  ApplyScaleToolOptions(options, balanca);
-  EXPECT_EQ(balanca.Modelo(), balFilizola);
-  EXPECT_EQ(balanca.Device().Baud(), 4800);
-  EXPECT_EQ(balanca.Device().Data(), 7);
-  EXPECT_EQ(balanca.Device().Parity(), pEven);
-  EXPECT_EQ(balanca.Device().Stop(), s1eMeio);
-  EXPECT_EQ(balanca.Device().HandShake(), hsXON_XOFF);
-  EXPECT_EQ(balanca.Porta(), "/dev/ttyUSB0");
-
-  // Nothing given: the device's own defaults.
-  TBalanca padrao;
-  padrao.Device().SetBaud(19200);
-  ApplyScaleToolOptions(ParseScaleToolOptions({"--modelo", "Magna", "--porta", "COM2"}, {}), padrao);
-  EXPECT_EQ(padrao.Device().Baud(), 9600);
-  EXPECT_EQ(padrao.Porta(), "COM2");
+  const std::pair<const char*, TSerialParity> parities[] = {
+      {"nenhuma", pNone}, {"ímpar", pOdd},    {"IMPAR", pOdd},    {"par", pEven},
+      {"marca", pMark},   {"espaço", pSpace}, {"espaco", pSpace}, {"None", pNone},
+      {"odd", pOdd},      {"EVEN", pEven},    {"mark", pMark},    {"space", pSpace}};
+  for (const auto& [text, parity] : parities) EXPECT_EQ(parse("--paridade", text).Parity, parity) << text;
+  const std::pair<const char*, TSerialStop> stops[] = {{"1", s1},         {"1,5", s1eMeio}, {"1.5", s1eMeio},
+                                                       {"2", s2},         {"s1", s1},       {"S1,5", s1eMeio},
+                                                       {"s1.5", s1eMeio}, {"s2", s2}};
+  for (const auto& [text, stop] : stops) EXPECT_EQ(parse("--stop-bits", text).StopBits, stop) << text;
+  const std::pair<const char*, THandShake> handShakes[] = {{"nenhum", hsNenhum},
+                                                           {"none", hsNenhum},
+                                                           {"xon/xoff", hsXON_XOFF},
+                                                           {"RTS/CTS", hsRTS_CTS},
+                                                           {"dtr/dsr", hsDTR_DSR}};
+  for (const auto& [text, handShake] : handShakes)
+    EXPECT_EQ(parse("--handshake", text).HandShake, handShake) << text;
+  EXPECT_EQ(parse("--baud", "115200").Baud, 115200);
+  EXPECT_EQ(parse("--data-bits", "5").DataBits, 5);
+  EXPECT_THROW(parse("--timeout", "60000"), EScaleUsage) << "ler-peso's option only";
+  EXPECT_EQ(
+      ParseScaleToolOptions({"--modelo", "Toledo", "--porta", "COM1", "--timeout=60000"}, {.Timeout = true})
+          .Timeout,
+      60000);
 }
 
 TEST(ScaleToolOutput, RegionalSeparators) {

@@ -54,7 +54,7 @@ int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, s
       PrintReadingPlain(out, reading, TRegionalSettings::FromEnvironment());
     return exOk;
   } catch (const std::exception& e) {
-    err << "pdvconf-tool ler-peso: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool ler-peso: " << FailureForTerminal(e, options.Port) << "\n";
     return exFailure;
   }
 }

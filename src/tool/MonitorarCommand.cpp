@@ -79,7 +79,7 @@ int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std:
     balanca.Desativar();
     return exOk;
   } catch (const std::exception& e) {
-    err << "pdvconf-tool monitorar: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool monitorar: " << FailureForTerminal(e, options.Port) << "\n";
     return exFailure;
   }
 }

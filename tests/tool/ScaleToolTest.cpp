@@ -1,6 +1,7 @@
 // The scale subcommands of pdvconf-tool against a simulated scale on a
 // pseudo-terminal: output, exit codes, the order of the settings, and the
 // simulator as a separate process.
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -117,22 +118,73 @@ TEST(LerPeso, ComponentFailuresExitWithOneAndTheirMessage) {
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "pdvconf-tool ler-peso: Função LePeso não implementada em: Não Definida\n");
 
+  // A line that does not exist: the device it names, and where to look for the lines.
   run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", "/dev/pts/999999"});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("Communication error"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err,
+            "pdvconf-tool ler-peso: Communication error 2: No such file or directory\n"
+            "/dev/pts/999999 não existe nesta máquina.\n"
+            "Use \"pdvconf-tool portas\" para ver as linhas seriais desta máquina.\n");
+  if (::access("/dev/ttyS8", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/ttyS8";
+  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", "com9"});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_NE(
+      run.Err.find("\nA porta com9 é /dev/ttyS8, que não existe nesta máquina.\nUse \"pdvconf-tool portas\""),
+      std::string::npos)
+      << run.Err;
 }
 
 // A line the user may not open keeps the port's own text, and then says what
-// is missing: membership of the group dialout.
-TEST(LerPeso, ALineTheUserMayNotOpenNamesTheGroupDialout) {
+// is missing: membership of the group dialout when the line belongs to it,
+// else a permission that only the machine's administrator can give.
+TEST(LerPeso, ALineTheUserMayNotOpenNamesTheGroupDialoutOnlyWhenItIsTheLinesGroup) {
+  const group* dialout = ::getgrnam("dialout");
+  if (!dialout) GTEST_SKIP() << "no group dialout on this machine";
   TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1, ssStable));
-  ASSERT_EQ(::chmod(scale.SerialPort().c_str(), 0), 0);
-  const std::string err = test::AsOrdinaryUser([&] {
-    return RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.SerialPort()}).Err;
-  });
-  EXPECT_EQ(err,
+  const std::string& port = scale.SerialPort();
+  const auto readAsOrdinaryUser = [&] {
+    return test::AsOrdinaryUser([&] {
+      return RunTool({"ler-peso", "--modelo", "Toledo", "--porta", port}).Err;
+    });
+  };
+  ASSERT_EQ(::chown(port.c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(::chmod(port.c_str(), 0660), 0);
+  EXPECT_EQ(readAsOrdinaryUser(),
             "pdvconf-tool ler-peso: Communication error 13: Permission denied\n"
             "Para usar a porta serial, o usuário precisa fazer parte do grupo dialout.\n");
+
+  ASSERT_EQ(::chown(port.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(port.c_str(), 0600), 0);
+  EXPECT_EQ(readAsOrdinaryUser(),
+            "pdvconf-tool ler-peso: Communication error 13: Permission denied\n"
+            "Sem permissão de leitura e escrita em " +
+                port +
+                ", e o grupo dialout não dá acesso a esta linha: peça a permissão a quem administra a "
+                "máquina.\n");
+}
+
+TEST(ScaleToolOptions, TheLineSettingsComeAfterTheModel) {
+  const auto options =
+      ParseScaleToolOptions({"--modelo=Filizola", "--porta", "/dev/ttyUSB0", "--baud", "4800", "--data-bits",
+                             "7", "--paridade", "EVEN", "--stop-bits", "s1,5", "--handshake", "XON/XOFF"},
+                            {});
+  TBalanca balanca;
+  balanca.Device().SetBaud(19200);
+  ApplyScaleToolOptions(options, balanca);
+  EXPECT_EQ(balanca.Modelo(), balFilizola);
+  EXPECT_EQ(balanca.Device().Baud(), 4800);
+  EXPECT_EQ(balanca.Device().Data(), 7);
+  EXPECT_EQ(balanca.Device().Parity(), pEven);
+  EXPECT_EQ(balanca.Device().Stop(), s1eMeio);
+  EXPECT_EQ(balanca.Device().HandShake(), hsXON_XOFF);
+  EXPECT_EQ(balanca.Porta(), "/dev/ttyUSB0");
+
+  // Nothing given: the device's own defaults.
+  TBalanca padrao;
+  padrao.Device().SetBaud(19200);
+  ApplyScaleToolOptions(ParseScaleToolOptions({"--modelo", "Magna", "--porta", "COM2"}, {}), padrao);
+  EXPECT_EQ(padrao.Device().Baud(), 9600);
+  EXPECT_EQ(padrao.Porta(), "COM2");
 }
 
 // Portuguese first, the panel's English accepted, the stop bits as people write them.

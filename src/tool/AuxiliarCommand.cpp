@@ -125,8 +125,18 @@ int RunAuxiliar(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   try {
     const auto path = fileName.empty() ? AuxFilePath(".") : ResolveFileName(".", fileName);
-    const auto contents = DecodeAuxFile(ReadTextLines(path));
+    const auto lines = ReadTextLines(path);
+    const auto contents = DecodeAuxFile(lines);
     const std::string shownName = TextForDisplay(path.lexically_normal().string());
+    // Any file decodes to something: printed, another kind of file would show
+    // as scrambled garbage that a technician could take for a broken station.
+    if (!HasAuxFileForm(contents)) {
+      err << "pdvconf-tool auxiliar: " << shownName
+          << (lines.empty() ? " está vazio: não é um arquivo auxiliar.\n"
+                            : " não é um arquivo auxiliar: nenhuma linha tem a forma das linhas do "
+                              "Arquivo_auxiliar.txt.\n");
+      return exFailure;
+    }
     json ? PrintJson(out, shownName, contents) : PrintText(out, shownName, contents);
     return exOk;
   } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 #include "tool/ToolCommand.h"
 #include "util/Cp1252.h"
 #include "util/DisplayText.h"
+#include "util/Util.h"
 
 namespace pdvconf::tool {
 
@@ -42,6 +43,12 @@ int RunGt(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (!total) {
       err << "pdvconf-tool gt: " << TextForDisplay(GrandTotalFileName(serieCp)) << " não existe em " << folder
           << "\n";
+      return exFailure;
+    }
+    // The R01 dialog closed with an empty total writes a file of a key alone.
+    if (Trim(*total).empty()) {
+      err << "pdvconf-tool gt: " << TextForDisplay(GrandTotalFileName(serieCp)) << " em " << folder
+          << " não tem Totalizador Geral (está em branco).\n";
       return exFailure;
     }
     out << Cp1252ToUtf8(*total) << "\n";

@@ -24,7 +24,8 @@ void PrintHelp(std::ostream& out) {
          "pela linha da balança.\n\n"
       << KScaleLineOptionsHelp
       << "  --intervalo MS      intervalo do monitoramento, 1 a 60000 (padrão 200)\n"
-         "  --leituras N        termina depois de N leituras\n";
+         "  --leituras N        termina depois de N leituras\n"
+         "\nSem balança: pdvconf-tool simular-balanca --modelo MODELO --continuo\n";
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -68,6 +69,10 @@ int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (options.Interval) balanca.SetIntervalo(*options.Interval);
     balanca.SetMonitorarBalanca(true);
     balanca.Ativar();
+    // A silent line prints nothing at all: say once what the tool is doing,
+    // on the error stream so that the readings alone go to scripts.
+    err << "pdvconf-tool monitorar: aguardando a balança em " << options.Port << " (Ctrl+C termina)\n";
+    err.flush();
     // Stops on the caller's signal or after the readings asked for.
     while (!stop && !done) {
       ticks.RunDue();

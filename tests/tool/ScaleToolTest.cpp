@@ -1,6 +1,7 @@
 // The scale subcommands of pdvconf-tool against a simulated scale on a
 // pseudo-terminal: output, exit codes, the order of the settings, and the
 // simulator as a separate process.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -298,7 +299,9 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
   EXPECT_EQ(MonitorCommand({"--modelo", "Nenhuma", "--porta", scale.SerialPort()}, out, err2, never), 1);
   sending = false;
   sender.join();
-  EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
+  EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: aguardando a balança em " + scale.SerialPort() +
+                            " (Ctrl+C termina)\n"
+                            "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
 }
 
 // The simulator is a program of its own; the tool's simular-balanca starts it
@@ -350,6 +353,86 @@ TEST(SimularBalanca, WithoutTheSimulatorTheToolNamesItsPackage) {
   std::system(("rm -rf " + std::string(folder)).c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_NE(err.find("não está instalado; ele vem no pacote pdvconf-demo"), std::string::npos) << err;
+}
+
+/// pdvconf-tool simular-balanca in a process of its own, as a technician
+/// starts it: the path it prints, and its end on SIGTERM.
+class TSimulatorProcess {
+ public:
+  explicit TSimulatorProcess(std::vector<std::string> args) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    args.insert(args.begin(), {PDVCONF_TOOL_PATH, "simular-balanca"});
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&FChild, PDVCONF_TOOL_PATH, &actions, nullptr, argv.data(), environ) != 0) FChild = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    char c;
+    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') FPath += c;
+    ::close(pipeFds[0]);
+  }
+  ~TSimulatorProcess() {
+    if (FChild > 0) Stop();
+  }
+  const std::string& Path() const { return FPath; }
+  /// SIGTERM, then the exit status as waitpid gives it.
+  int Stop() {
+    ::kill(FChild, SIGTERM);
+    int status = -1;
+    ::waitpid(FChild, &status, 0);
+    FChild = 0;
+    return status;
+  }
+
+ private:
+  pid_t FChild = 0;
+  std::string FPath;
+};
+
+// The README's try-it for monitorar: a continuous scale simulated, followed
+// without a request, and the wait said once on the error stream.
+TEST(SimularBalanca, AContinuousScaleIsFollowedByMonitorar) {
+  TSimulatorProcess simulator({"--modelo", "Toledo", "--peso", "2,5", "--continuo", "--intervalo", "40"});
+  ASSERT_EQ(simulator.Path().rfind("/dev/pts/", 0), 0u) << simulator.Path();
+  std::ostringstream out, err;
+  std::atomic<bool> stop{false};
+  const int code = MonitorCommand(
+      {"--modelo", "Toledo", "--porta", simulator.Path(), "--intervalo", "100", "--leituras", "3"}, out, err,
+      stop);
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(err.str(),
+            "pdvconf-tool monitorar: aguardando a balança em " + simulator.Path() + " (Ctrl+C termina)\n");
+  std::istringstream lines(out.str());
+  std::string line;
+  int count = 0;
+  for (; std::getline(lines, line); ++count)
+    EXPECT_NE(line.find("500 kg  #2 0 2 5 0 0 #3 "), std::string::npos) << line;
+  EXPECT_EQ(count, 3);
+}
+
+// Nobody reading: the frames are lost as on a real line, and the simulator
+// still ends at once instead of blocking on a full terminal queue.
+TEST(SimularBalanca, AContinuousScaleNobodyReadsLosesItsFrames) {
+  const std::string frame = TScaleSimulator::Reply(balToledo, 1, ssStable);
+  std::string waiting;
+  {
+    TScaleSimulator scale([](char) { return std::string(); }, {frame, std::chrono::milliseconds(1)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // far more than the queue holds
+    const int fd = ::open(scale.SerialPort().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    char buffer[8192];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+      waiting.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+  }
+  EXPECT_GE(waiting.size(), frame.size());
+  EXPECT_LE(waiting.size(), 1024 + 2 * frame.size());
 }
 
 TEST(SimularBalanca, UsageErrors) {

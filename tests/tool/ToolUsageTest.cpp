@@ -101,6 +101,9 @@ TEST(ToolUsage, AWrongCommandLineSaysWhatInOneLineAndPointsToTheHelp) {
       {{"--modelo", "Toledo", "--peso"}, "falta o valor de --peso"},
       {{"--modelo", "Toledo", "--mudo", "--instavel"},
        "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo"},
+      {{"--modelo", "Toledo", "--intervalo", "100"}, "--intervalo só vale com --continuo"},
+      {{"--modelo", "Toledo", "--continuo", "--intervalo", "0"},
+       "valor fora da faixa para --intervalo: 0 (de 1 a 60000)"},
       {{"--velocidade"}, "opção desconhecida: --velocidade"},
   };
   for (const auto& c : simulatorCases) {

@@ -27,7 +27,8 @@ constexpr const char* KHelp =
     "desta estação e o de cada outra impressora, campo a campo. Sem ARQUIVO, lê o\n"
     "Arquivo_auxiliar.txt da pasta atual (sem distinguir maiúsculas de minúsculas).\n"
     "  --json   imprime o mesmo como um documento JSON\n"
-    "O arquivo não é alterado.\n";
+    "O arquivo não é alterado. Um arquivo que não tenha a forma do Arquivo_auxiliar.txt\n"
+    "(um texto ou um binário qualquer, um arquivo vazio) é recusado com a saída 1.\n";
 
 constexpr std::size_t KModuleCodeIndex = 4;
 

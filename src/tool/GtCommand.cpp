@@ -18,7 +18,8 @@ namespace {
 constexpr const char* KHelp =
     "Uso: pdvconf-tool gt SERIE [--pasta PASTA]\n"
     "Mostra o Totalizador Geral da impressora de número de série SERIE, lido do\n"
-    "arquivo GT_SERIE.cfg da pasta PASTA (a pasta atual quando omitida).\n";
+    "arquivo GT_SERIE.cfg da pasta PASTA (a pasta atual quando omitida). Sem o\n"
+    "arquivo, ou com o Totalizador Geral em branco, diz isso e sai com 1.\n";
 
 int RunGt(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (WantsHelp(args)) {

@@ -13,12 +13,12 @@ const char* const KScaleLineOptionsHelp =
     "  --baud N            110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,\n"
     "                      56000, 57600 ou 115200 (padrão 9600)\n"
     "  --data-bits N       5 a 8 (padrão 8)\n"
-    "  --paridade P        nenhuma, ímpar, par, marca ou espaço (padrão nenhuma)\n"
+    "  --paridade P        nenhuma, ímpar, par, marca ou espaço (padrão nenhuma);\n"
+    "                      em inglês, como no painel: none, odd, even, mark, space\n"
     "  --stop-bits S       1, 1,5 ou 2 (padrão 1); também 1.5, s1, s1,5 e s2\n"
-    "  --handshake H       nenhum, xon/xoff, rts/cts ou dtr/dsr (padrão nenhum)\n"
-    "  --json              uma linha JSON por leitura\n"
-    "A paridade e o handshake também são aceitos em inglês, como o painel da balança\n"
-    "os escreve: none, odd, even, mark, space; none.\n";
+    "  --handshake H       nenhum, xon/xoff, rts/cts ou dtr/dsr (padrão nenhum);\n"
+    "                      em inglês, none\n"
+    "  --json              uma linha JSON por leitura\n";
 
 const char* const KScaleTimeoutHelp =
     "  --timeout MS        tempo limite de uma leitura, 1 a 60000 (padrão 2000)\n";

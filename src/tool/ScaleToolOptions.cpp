@@ -28,14 +28,6 @@ namespace {
 constexpr std::int32_t KBauds[] = {110,   300,   600,   1200,  2400,  4800,  9600,
                                    14400, 19200, 38400, 56000, 57600, 115200};
 
-std::int32_t BaudOption(const std::string& value) {
-  const auto baud = WholeFromText(value);
-  for (const std::int32_t known : KBauds)
-    if (baud && *baud == known && value.find_first_not_of("0123456789") == std::string::npos) return known;
-  throw EScaleUsage("valor inválido para --baud: " + value +
-                    " (110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600 ou 115200)");
-}
-
 TSerialParity ParityOption(const std::string& value) {
   return Choose<TSerialParity>(
       "--paridade", value,
@@ -87,6 +79,14 @@ TBalancaModelo ScaleModelOption(const std::string& value, bool allowNone) {
   return *model;
 }
 
+std::int32_t ScaleBaudOption(const std::string& value) {
+  const auto baud = WholeFromText(value);
+  for (const std::int32_t known : KBauds)
+    if (baud && *baud == known && value.find_first_not_of("0123456789") == std::string::npos) return known;
+  throw EScaleUsage("valor inválido para --baud: " + value +
+                    " (110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600 ou 115200)");
+}
+
 TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& args, TScaleToolSyntax syntax) {
   TScaleToolOptions options;
   TOptionParser parser;
@@ -97,7 +97,7 @@ TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& args, TS
                options.Port = v;
                options.PortGiven = true;
              })
-      .Value("--baud", [&](const std::string& v) { options.Baud = BaudOption(v); })
+      .Value("--baud", [&](const std::string& v) { options.Baud = ScaleBaudOption(v); })
       .Value("--data-bits",
              [&](const std::string& v) { options.DataBits = WholeInRange("--data-bits", v, 5, 8); })
       .Value("--paridade", [&](const std::string& v) { options.Parity = ParityOption(v); })

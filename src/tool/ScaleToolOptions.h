@@ -63,5 +63,7 @@ inline constexpr std::int32_t KMaxIntervalMs = 60000;
 /// The model named by Value (any case), else EScaleUsage listing the models;
 /// Nenhuma only where AllowNone.
 TBalancaModelo ScaleModelOption(const std::string& value, bool allowNone = true);
+/// The baud rate Value names, one of the usual speeds, else EScaleUsage listing them.
+std::int32_t ScaleBaudOption(const std::string& value);
 
 }  // namespace pdvconf::tool

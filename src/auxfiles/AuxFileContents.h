@@ -19,4 +19,10 @@ struct TAuxFileContents {
 
 TAuxFileContents DecodeAuxFile(const std::vector<std::string>& lines);
 
+/// Whether the decoded lines look like an auxiliary file at all: some line
+/// has the form the system writes there (the plain "1-" of line 2, the
+/// digest's 32 hexadecimal digits, a module code, a record's separator). A
+/// text or binary file of another kind, or an empty one, has none of them.
+bool HasAuxFileForm(const TAuxFileContents& contents);
+
 }  // namespace pdvconf

@@ -10,6 +10,7 @@
 #include "auxfiles/AuxFile.h"
 #include "auxfiles/AuxFileContents.h"
 #include "auxfiles/StationRecord.h"
+#include "tool/OptionParser.h"
 #include "tool/ToolCommand.h"
 #include "util/Cp1252.h"
 #include "util/DisplayText.h"
@@ -26,7 +27,8 @@ constexpr const char* KHelp =
     "desta estação e o de cada outra impressora, campo a campo. Sem ARQUIVO, lê o\n"
     "Arquivo_auxiliar.txt da pasta atual (sem distinguir maiúsculas de minúsculas).\n"
     "  --json   imprime o mesmo como um documento JSON\n"
-    "O arquivo não é alterado.\n";
+    "O arquivo não é alterado. Um arquivo que não tenha a forma do Arquivo_auxiliar.txt\n"
+    "(um texto ou um binário qualquer, um arquivo vazio) é recusado com a saída 1.\n";
 
 constexpr std::size_t KModuleCodeIndex = 4;
 
@@ -111,20 +113,31 @@ int RunAuxiliar(const std::vector<std::string>& args, std::ostream& out, std::os
   }
   bool json = false;
   std::string fileName;
-  for (const auto& arg : args) {
-    if (arg == "--json") {
-      json = true;
-    } else if (fileName.empty() && !arg.empty() && arg[0] != '-') {
-      fileName = arg;
-    } else {
-      err << "pdvconf-tool auxiliar: argumento inesperado: " << arg << "\n" << KHelp;
-      return exUsage;
-    }
+  try {
+    TOptionParser()
+        .Flag("--json", [&] { json = true; })
+        .Positional([&](const std::string& v) {
+          if (v.empty()) throw EToolUsage("ARQUIVO vazio");
+          fileName = v;
+        })
+        .Parse(args);
+  } catch (const EToolUsage& e) {
+    return ReportUsage(err, "auxiliar", e.what());
   }
   try {
     const auto path = fileName.empty() ? AuxFilePath(".") : ResolveFileName(".", fileName);
-    const auto contents = DecodeAuxFile(ReadTextLines(path));
+    const auto lines = ReadTextLines(path);
+    const auto contents = DecodeAuxFile(lines);
     const std::string shownName = TextForDisplay(path.lexically_normal().string());
+    // Any file decodes to something: printed, another kind of file would show
+    // as scrambled garbage that a technician could take for a broken station.
+    if (!HasAuxFileForm(contents)) {
+      err << "pdvconf-tool auxiliar: " << shownName
+          << (lines.empty() ? " está vazio: não é um arquivo auxiliar.\n"
+                            : " não é um arquivo auxiliar: nenhuma linha tem a forma das linhas do "
+                              "Arquivo_auxiliar.txt.\n");
+      return exFailure;
+    }
     json ? PrintJson(out, shownName, contents) : PrintText(out, shownName, contents);
     return exOk;
   } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 
 #include <ostream>
 
+#include "tool/OptionParser.h"
 #include "tool/ToolCommand.h"
 #include "util/AccessCode.h"
 #include "util/LocalClock.h"
@@ -20,9 +21,10 @@ int RunCodigoAcesso(const std::vector<std::string>& args, std::ostream& out, std
     out << KHelp;
     return exOk;
   }
-  if (!args.empty()) {
-    err << "pdvconf-tool codigo-acesso: argumento inesperado: " << args[0] << "\n" << KHelp;
-    return exUsage;
+  try {
+    TOptionParser().Parse(args);
+  } catch (const EToolUsage& e) {
+    return ReportUsage(err, "codigo-acesso", e.what());
   }
   out << AccessCodeAt(LocalNow()) << "\n";
   return exOk;

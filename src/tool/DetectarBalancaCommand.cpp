@@ -72,45 +72,32 @@ void PrintHelp(std::ostream& out) {
 TDetectOptions ParseOptions(const std::vector<std::string>& args) {
   TDetectOptions options;
   bool portGiven = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--json") {
-      options.Json = true;
-      continue;
-    }
-    if (i + 1 >= args.size()) throw EScaleUsage("falta o valor de " + option);
-    const std::string& value = args[++i];
-    const auto whole = [&] {
-      const auto number = WholeFromText(value);
-      if (!number || *number <= 0) throw EScaleUsage("valor inválido para " + option + ": " + value);
-      return *number;
-    };
-    if (option == "--porta") {
-      options.Porta = value;
-      portGiven = true;
-    } else if (option == "--timeout") {
-      options.Timeout = whole();
-    } else if (option == "--baud") {
-      options.Baud = whole();
-    } else if (option == "--modelo") {
-      options.Modelo = ModelByName(value);
-      if (!options.Modelo || *options.Modelo == balNenhum)
-        throw EScaleUsage("valor inválido para --modelo: " + value);
-    } else if (option == "--formato") {
-      options.Formato = UpperAscii(value);
-      if (*options.Formato != "8N1" && *options.Formato != "7E1")
-        throw EScaleUsage("valor inválido para --formato: " + value);
-    } else if (option == "--peso-conhecido") {
-      std::string text = value;
-      std::replace(text.begin(), text.end(), ',', '.');
-      const auto peso = RealFromText(text);
-      if (!peso || !(*peso > 0) || !std::isfinite(*peso))
-        throw EScaleUsage("valor inválido para --peso-conhecido: " + value);
-      options.PesoConhecido = *peso;
-    } else {
-      throw EScaleUsage("opção desconhecida: " + option);
-    }
-  }
+  TOptionParser()
+      .Value("--porta",
+             [&](const std::string& v) {
+               options.Porta = v;
+               portGiven = true;
+             })
+      .Value("--timeout",
+             [&](const std::string& v) { options.Timeout = WholeInRange("--timeout", v, 1, KMaxTimeoutMs); })
+      .Value("--baud", [&](const std::string& v) { options.Baud = ScaleBaudOption(v); })
+      .Value("--modelo", [&](const std::string& v) { options.Modelo = ScaleModelOption(v, false); })
+      .Value("--formato",
+             [&](const std::string& v) {
+               options.Formato =
+                   Choose<std::string>("--formato", v, {{"8N1", "8N1"}, {"7E1", "7E1"}}, "8N1 ou 7E1");
+             })
+      .Value("--peso-conhecido",
+             [&](const std::string& v) {
+               std::string text = v;
+               std::replace(text.begin(), text.end(), ',', '.');
+               const auto peso = RealFromText(text);
+               if (!peso || !(*peso > 0) || !std::isfinite(*peso))
+                 throw EScaleUsage("valor inválido para --peso-conhecido: " + v + " (quilos, maior que 0)");
+               options.PesoConhecido = *peso;
+             })
+      .Flag("--json", [&] { options.Json = true; })
+      .Parse(args);
   if (!portGiven || options.Porta.empty()) throw EScaleUsage("falta --porta");
   return options;
 }

@@ -11,6 +11,7 @@
 #include "data/DatabaseRefusal.h"
 #include "data/Table.h"
 #include "tool/InstallationConnection.h"
+#include "tool/OptionParser.h"
 #include "tool/ToolCommand.h"
 #include "util/AsciiCase.h"
 #include "util/Cp1252.h"
@@ -165,19 +166,22 @@ int Show(const std::string& folder, bool json, std::ostream& out, std::ostream& 
   return exOk;
 }
 
+/// The options of "gravar", besides --pasta.
+constexpr const char* KSaveOptions[] = {"--nr-conf", "--modelo", "--porta",      "--serie",  "--vias",
+                                        "--loja",    "--ecf",    "--leitura-mf", "--modulo", "--modulo-tef"};
+
 struct TSaveOptions {
   std::map<std::string, std::string> Values;  // option -> value as typed (UTF-8)
   std::string Folder = ".";
 };
 
 int Usage(std::ostream& err, const std::string& problem) {
-  err << KPrefix << problem << "\n" << KHelp;
-  return exUsage;
+  return ReportUsage(err, "impressora", problem);
 }
 
 int Save(const TSaveOptions& options, std::ostream& out, std::ostream& err) {
   for (const char* required : {"--nr-conf", "--modelo", "--porta", "--serie", "--vias", "--loja", "--ecf"})
-    if (!options.Values.contains(required)) return Usage(err, std::string("falta a opção ") + required + ".");
+    if (!options.Values.contains(required)) return Usage(err, std::string("falta a opção ") + required);
   const auto value = [&](const char* option) { return Utf8ToCp1252(options.Values.at(option)); };
 
   TInstallationConnection connection(options.Folder, err, KPrefix);
@@ -201,17 +205,21 @@ int Save(const TSaveOptions& options, std::ostream& out, std::ostream& err) {
   station.Modelo = ItemIgnoringCase(KEcfModels, value("--modelo"));
   if (options.Values.contains("--modulo")) {
     const std::string& code = options.Values.at("--modulo");
-    if (code != "1" && code != "2" && code != "3") return Usage(err, "--modulo é 1, 2 ou 3.");
+    if (code != "1" && code != "2" && code != "3")
+      return Usage(err, "valor inválido para --modulo: " + code + " (1, 2 ou 3)");
     station.Module = BusinessModuleFromCode(code);
   }
   if (options.Values.contains("--modulo-tef")) {
     station.ModuloTEF = ItemIgnoringCase(KTefModules, value("--modulo-tef"));
     if (station.ModuloTEF.empty())
-      return Usage(err, "--modulo-tef é \" \" (nenhum), gpTefDial, gpTefDisc ou gpHiperTef.");
+      return Usage(err, "valor inválido para --modulo-tef: " + options.Values.at("--modulo-tef") +
+                            " (\" \" para nenhum, gpTefDial, gpTefDisc ou gpHiperTef)");
   }
   if (options.Values.contains("--leitura-mf")) {
     const std::string setting = UpperAscii(options.Values.at("--leitura-mf"));
-    if (setting != "S" && setting != "N") return Usage(err, "--leitura-mf é S ou N.");
+    if (setting != "S" && setting != "N")
+      return Usage(err,
+                   "valor inválido para --leitura-mf: " + options.Values.at("--leitura-mf") + " (S ou N)");
     config.LeituraMemoriaFiscal = setting == "S";
   } else {
     config.LeituraMemoriaFiscal = workstation.ReadLeituraMemoriaFiscal();
@@ -240,23 +248,25 @@ int RunImpressora(const std::vector<std::string>& args, std::ostream& out, std::
     out << KHelp;
     return exOk;
   }
-  const bool saving = !args.empty() && args[0] == "gravar";
+  bool saving = false;
   TSaveOptions options;
   bool json = false;
-  for (std::size_t i = saving ? 1 : 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool takesValue =
-        arg == "--pasta" ||
-        (saving && (arg == "--nr-conf" || arg == "--modelo" || arg == "--porta" || arg == "--serie" ||
-                    arg == "--vias" || arg == "--loja" || arg == "--ecf" || arg == "--leitura-mf" ||
-                    arg == "--modulo" || arg == "--modulo-tef"));
-    if (takesValue && i + 1 < args.size()) {
-      (arg == "--pasta" ? options.Folder : options.Values[arg]) = args[++i];
-    } else if (!saving && arg == "--json") {
-      json = true;
-    } else {
-      return Usage(err, "argumento inesperado: " + arg);
-    }
+  try {
+    TOptionParser parser;
+    parser.Value("--pasta", [&](const std::string& v) { options.Folder = v; })
+        .Flag("--json", [&] { json = true; })
+        .Positional([&](const std::string& v) {
+          if (v != "gravar") throw EToolUsage("argumento inesperado: " + v);
+          saving = true;
+        });
+    for (const char* name : KSaveOptions)
+      parser.Value(name, [&options, name](const std::string& v) { options.Values[name] = v; });
+    parser.Parse(args);
+    if (saving && json) throw EToolUsage("--json não vale com \"gravar\"");
+    if (!saving && !options.Values.empty())
+      throw EToolUsage(options.Values.begin()->first + " só vale com \"gravar\"");
+  } catch (const EToolUsage& e) {
+    return Usage(err, e.what());
   }
   try {
     return saving ? Save(options, out, err) : Show(options.Folder, json, out, err);

@@ -37,9 +37,7 @@ int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, s
   try {
     options = ParseScaleToolOptions(args, {.Timeout = true});
   } catch (const EScaleUsage& e) {
-    err << "pdvconf-tool ler-peso: " << e.what() << "\n";
-    PrintHelp(err);
-    return exUsage;
+    return ReportUsage(err, "ler-peso", e.what());
   }
   try {
     TBalanca balanca;
@@ -56,7 +54,7 @@ int ReadWeightCommand(const std::vector<std::string>& args, std::ostream& out, s
       PrintReadingPlain(out, reading, TRegionalSettings::FromEnvironment());
     return exOk;
   } catch (const std::exception& e) {
-    err << "pdvconf-tool ler-peso: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool ler-peso: " << FailureForTerminal(e, options.Port) << "\n";
     return exFailure;
   }
 }

@@ -23,8 +23,9 @@ void PrintHelp(std::ostream& out) {
          "envia, sem pedido, até Ctrl+C. Cada leitura do monitoramento espera até 500 ms\n"
          "pela linha da balança.\n\n"
       << KScaleLineOptionsHelp
-      << "  --intervalo MS      intervalo do monitoramento (padrão 200)\n"
-         "  --leituras N        termina depois de N leituras\n";
+      << "  --intervalo MS      intervalo do monitoramento, 1 a 60000 (padrão 200)\n"
+         "  --leituras N        termina depois de N leituras\n"
+         "\nSem balança: pdvconf-tool simular-balanca --modelo MODELO --continuo\n";
 }
 
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -46,9 +47,7 @@ int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std:
   try {
     options = ParseScaleToolOptions(args, {.Interval = true, .Readings = true});
   } catch (const EScaleUsage& e) {
-    err << "pdvconf-tool monitorar: " << e.what() << "\n";
-    PrintHelp(err);
-    return exUsage;
+    return ReportUsage(err, "monitorar", e.what());
   }
   try {
     auto timer = std::make_unique<TPlainTimer>(TSystemScaleClock::Instance());
@@ -70,10 +69,10 @@ int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (options.Interval) balanca.SetIntervalo(*options.Interval);
     balanca.SetMonitorarBalanca(true);
     balanca.Ativar();
-    if (!ticks.Enabled()) {
-      err << "pdvconf-tool monitorar: o intervalo precisa ser maior que 0\n";
-      return exUsage;
-    }
+    // A silent line prints nothing at all: say once what the tool is doing,
+    // on the error stream so that the readings alone go to scripts.
+    err << "pdvconf-tool monitorar: aguardando a balança em " << options.Port << " (Ctrl+C termina)\n";
+    err.flush();
     // Stops on the caller's signal or after the readings asked for.
     while (!stop && !done) {
       ticks.RunDue();
@@ -85,7 +84,7 @@ int MonitorCommand(const std::vector<std::string>& args, std::ostream& out, std:
     balanca.Desativar();
     return exOk;
   } catch (const std::exception& e) {
-    err << "pdvconf-tool monitorar: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool monitorar: " << FailureForTerminal(e, options.Port) << "\n";
     return exFailure;
   }
 }

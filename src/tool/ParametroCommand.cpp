@@ -9,8 +9,8 @@
 
 #include "data/DatabaseRefusal.h"
 #include "tool/InstallationConnection.h"
+#include "tool/OptionParser.h"
 #include "tool/ToolCommand.h"
-#include "util/AsciiCase.h"
 #include "util/Cp1252.h"
 #include "util/Json.h"
 #include "workstation/ParameterAccess.h"
@@ -29,7 +29,8 @@ constexpr const char* KHelp =
     "decimais e a vírgula (ou o separador decimal do idioma do sistema), TIPO \"I\" o\n"
     "número inteiro com que o texto começa, outro TIPO o texto como digitado; em\n"
     "\"2.42\", um valor que não seja CONTA, MESA ou CONTA DE CLIENTE vira \"Conta de\n"
-    "Cliente\". Imprime o valor como ficou guardado.\n"
+    "Cliente\". Imprime o valor como ficou guardado. Um VALOR que comece com \"-\" e não\n"
+    "seja um número vem depois de \"--\".\n"
     "  --tabela TABELA  PARAMETROS_DIV ou PARAMETROS_DIV2, quando a ORDEM está nas duas\n"
     "  --json           imprime a linha inteira (tabela, ordem, tipo, descrição, valor)\n"
     "  --pasta PASTA    a pasta da instalação (a que tem o SYS_INFO.INI); a pasta\n"
@@ -49,39 +50,33 @@ void Print(std::ostream& out, const TParameter& parameter, bool json) {
       << ", \"valor\": " << JsonString(Cp1252ToUtf8(parameter.Valor)) << "}\n";
 }
 
-int Usage(std::ostream& err, const std::string& problem) {
-  err << KPrefix << problem << "\n" << KHelp;
-  return exUsage;
-}
-
 int RunParametro(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (WantsHelp(args)) {
     out << KHelp;
     return exOk;
   }
   std::vector<std::string> positional;
-  std::string folder = ".", table;
-  bool json = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--pasta" || args[i] == "--tabela") && i + 1 < args.size()) {
-      (args[i] == "--pasta" ? folder : table) = args[i + 1];
-      ++i;
-    } else if (args[i] == "--json") {
-      json = true;
-    } else if (positional.size() < 2 && (args[i].empty() || args[i][0] != '-' ||
-                                         (positional.size() == 1 && args[i].rfind("--", 0) != 0))) {
-      positional.push_back(args[i]);  // a value may begin with "-"
-    } else {
-      return Usage(err, "argumento inesperado: " + args[i]);
-    }
-  }
-  if (positional.empty()) return Usage(err, "informe a ORDEM do parâmetro.");
+  std::string folder = ".";
   std::optional<TParameterTable> only;
-  if (!table.empty()) {
-    const std::string name = UpperAscii(table);
-    if (name != ParameterTableName(ptDiv) && name != ParameterTableName(ptDiv2))
-      return Usage(err, "--tabela é PARAMETROS_DIV ou PARAMETROS_DIV2.");
-    only = name == ParameterTableName(ptDiv) ? ptDiv : ptDiv2;
+  bool json = false;
+  const auto addPositional = [&](const std::string& v) { positional.push_back(v); };
+  try {
+    TOptionParser()
+        .Value("--pasta", [&](const std::string& v) { folder = v; })
+        .Value("--tabela",
+               [&](const std::string& v) {
+                 only = Choose<TParameterTable>(
+                     "--tabela", v,
+                     {{ParameterTableName(ptDiv), ptDiv}, {ParameterTableName(ptDiv2), ptDiv2}},
+                     "PARAMETROS_DIV ou PARAMETROS_DIV2");
+               })
+        .Flag("--json", [&] { json = true; })
+        .Positional(addPositional)
+        .Positional(addPositional)
+        .Parse(args);
+    if (positional.empty()) throw EToolUsage("falta a ORDEM do parâmetro");
+  } catch (const EToolUsage& e) {
+    return ReportUsage(err, "parametro", e.what());
   }
   const std::string ordem = Utf8ToCp1252(positional[0]);
   try {

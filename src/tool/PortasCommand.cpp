@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "serial/system/SerialLines.h"
+#include "tool/OptionParser.h"
 #include "tool/ToolCommand.h"
 #include "util/Cp1252.h"
 
@@ -38,16 +39,14 @@ int RunPortas(const std::vector<std::string>& args, std::ostream& out, std::ostr
     return exOk;
   }
   TSerialLineRoots roots;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    // Other roots let the listing be shown on a prepared tree.
-    if (args[i] == "--raiz-dev" && i + 1 < args.size()) {
-      roots.Dev = args[++i];
-    } else if (args[i] == "--raiz-sys" && i + 1 < args.size()) {
-      roots.Sys = args[++i];
-    } else {
-      err << "pdvconf-tool portas: argumento inesperado: " << args[i] << "\n" << KHelp;
-      return exUsage;
-    }
+  // Other roots let the listing be shown on a prepared tree.
+  try {
+    TOptionParser()
+        .Value("--raiz-dev", [&](const std::string& v) { roots.Dev = v; })
+        .Value("--raiz-sys", [&](const std::string& v) { roots.Sys = v; })
+        .Parse(args);
+  } catch (const EToolUsage& e) {
+    return ReportUsage(err, "portas", e.what());
   }
   const auto lines = ListSerialLines(roots);
   if (lines.empty()) out << "Nenhuma linha serial encontrada.\n";

@@ -1,99 +1,121 @@
 #include "tool/ScaleToolOptions.h"
 
-#include <utility>
-
 #include "scale/Balanca.h"
 #include "scale/NumberText.h"
-#include "scale/ScaleText.h"
 #include "serial/device/Device.h"
-#include "util/AsciiCase.h"
 
 namespace pdvconf::tool {
 
 const char* const KScaleLineOptionsHelp =
     "  --modelo MODELO     Nenhuma, Filizola, Toledo, Toledo2180, Urano, LucasTec, Magna ou Digitron\n"
-    "  --porta PORTA       COM1, /dev/ttyUSB0, /dev/pts/3...\n"
-    "  --baud N            velocidade (padrão 9600)\n"
+    "  --porta PORTA       COM1, /dev/ttyUSB0, /dev/pts/3... (COMn é /dev/ttyS(n-1); a lista\n"
+    "                      das linhas desta máquina: pdvconf-tool portas)\n"
+    "  --baud N            110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400,\n"
+    "                      56000, 57600 ou 115200 (padrão 9600)\n"
     "  --data-bits N       5 a 8 (padrão 8)\n"
-    "  --paridade P        none, odd, even, mark ou space (padrão none)\n"
-    "  --stop-bits S       s1, s1,5 ou s2 (padrão s1)\n"
-    "  --handshake H       nenhum, xon/xoff, rts/cts ou dtr/dsr (padrão nenhum)\n"
+    "  --paridade P        nenhuma, ímpar, par, marca ou espaço (padrão nenhuma);\n"
+    "                      em inglês, como no painel: none, odd, even, mark, space\n"
+    "  --stop-bits S       1, 1,5 ou 2 (padrão 1); também 1.5, s1, s1,5 e s2\n"
+    "  --handshake H       nenhum, xon/xoff, rts/cts ou dtr/dsr (padrão nenhum);\n"
+    "                      em inglês, none\n"
     "  --json              uma linha JSON por leitura\n";
 
-const char* const KScaleTimeoutHelp = "  --timeout MS        tempo limite de uma leitura (padrão 2000)\n";
+const char* const KScaleTimeoutHelp =
+    "  --timeout MS        tempo limite de uma leitura, 1 a 60000 (padrão 2000)\n";
 
 namespace {
 
-template <typename T, std::size_t N>
-T Choose(const std::string& option, const std::string& value, const std::pair<const char*, T> (&choices)[N]) {
-  const auto upper = UpperAscii(value);
-  for (const auto& [name, choice] : choices)
-    if (UpperAscii(name) == upper) return choice;
-  throw EScaleUsage("valor inválido para " + option + ": " + value);
+constexpr std::int32_t KBauds[] = {110,   300,   600,   1200,  2400,  4800,  9600,
+                                   14400, 19200, 38400, 56000, 57600, 115200};
+
+TSerialParity ParityOption(const std::string& value) {
+  return Choose<TSerialParity>(
+      "--paridade", value,
+      {{"nenhuma", pNone},
+       {"ímpar", pOdd},
+       {"impar", pOdd},
+       {"par", pEven},
+       {"marca", pMark},
+       {"espaço", pSpace},
+       {"espaco", pSpace},
+       {"none", pNone},
+       {"odd", pOdd},
+       {"even", pEven},
+       {"mark", pMark},
+       {"space", pSpace}},
+      "nenhuma, ímpar, par, marca ou espaço; em inglês none, odd, even, mark ou space");
 }
 
-std::int32_t Whole(const std::string& option, const std::string& value) {
-  const auto number = WholeFromText(value);
-  if (!number || value.empty() || value.front() == ' ')
-    throw EScaleUsage("valor inválido para " + option + ": " + value);
-  return *number;
+TSerialStop StopOption(const std::string& value) {
+  return Choose<TSerialStop>("--stop-bits", value,
+                             {{"1", s1},
+                              {"1,5", s1eMeio},
+                              {"1.5", s1eMeio},
+                              {"2", s2},
+                              {"s1", s1},
+                              {"s1,5", s1eMeio},
+                              {"s1.5", s1eMeio},
+                              {"s2", s2}},
+                             "1, 1,5 ou 2; também 1.5, s1, s1,5 e s2");
+}
+
+THandShake HandShakeOption(const std::string& value) {
+  return Choose<THandShake>("--handshake", value,
+                            {{"nenhum", hsNenhum},
+                             {"xon/xoff", hsXON_XOFF},
+                             {"rts/cts", hsRTS_CTS},
+                             {"dtr/dsr", hsDTR_DSR},
+                             {"none", hsNenhum}},
+                            "nenhum, xon/xoff, rts/cts ou dtr/dsr; em inglês none");
 }
 
 }  // namespace
 
+TBalancaModelo ScaleModelOption(const std::string& value, bool allowNone) {
+  const auto model = ModelByName(value);
+  if (!model || (!allowNone && *model == balNenhum))
+    throw EScaleUsage("modelo desconhecido: " + value + " (" + (allowNone ? "Nenhuma, " : "") +
+                      "Filizola, Toledo, Toledo2180, Urano, LucasTec, Magna ou Digitron)");
+  return *model;
+}
+
+std::int32_t ScaleBaudOption(const std::string& value) {
+  const auto baud = WholeFromText(value);
+  for (const std::int32_t known : KBauds)
+    if (baud && *baud == known && value.find_first_not_of("0123456789") == std::string::npos) return known;
+  throw EScaleUsage("valor inválido para --baud: " + value +
+                    " (110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600 ou 115200)");
+}
+
 TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& args, TScaleToolSyntax syntax) {
   TScaleToolOptions options;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string option = args[i];
-    std::optional<std::string> inlineValue;
-    if (const auto eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-      inlineValue = option.substr(eq + 1);
-      option.erase(eq);
-    }
-    if (option == "--json") {
-      if (inlineValue) throw EScaleUsage("--json não leva valor");
-      options.Json = true;
-      continue;
-    }
-    auto value = [&]() -> std::string {
-      if (inlineValue) return *inlineValue;
-      if (i + 1 >= args.size()) throw EScaleUsage("falta o valor de " + option);
-      return args[++i];
-    };
-    if (option == "--modelo") {
-      const auto v = value();
-      options.Model = ModelByName(v);
-      if (!options.Model) throw EScaleUsage("modelo desconhecido: " + v);
-    } else if (option == "--porta") {
-      options.Port = value();
-      options.PortGiven = true;
-    } else if (option == "--baud") {
-      options.Baud = Whole(option, value());
-    } else if (option == "--data-bits") {
-      options.DataBits = Whole(option, value());
-    } else if (option == "--paridade") {
-      static constexpr std::pair<const char*, TSerialParity> KParidades[] = {
-          {"none", pNone}, {"odd", pOdd}, {"even", pEven}, {"mark", pMark}, {"space", pSpace}};
-      options.Parity = Choose(option, value(), KParidades);
-    } else if (option == "--stop-bits") {
-      static constexpr std::pair<const char*, TSerialStop> KStops[] = {
-          {"s1", s1}, {"s1,5", s1eMeio}, {"s2", s2}};
-      options.StopBits = Choose(option, value(), KStops);
-    } else if (option == "--handshake") {
-      static constexpr std::pair<const char*, THandShake> KHandShakes[] = {
-          {"nenhum", hsNenhum}, {"xon/xoff", hsXON_XOFF}, {"rts/cts", hsRTS_CTS}, {"dtr/dsr", hsDTR_DSR}};
-      options.HandShake = Choose(option, value(), KHandShakes);
-    } else if (option == "--timeout" && syntax.Timeout) {
-      options.Timeout = Whole(option, value());
-    } else if (option == "--intervalo" && syntax.Interval) {
-      options.Interval = Whole(option, value());
-    } else if (option == "--leituras" && syntax.Readings) {
-      options.Readings = Whole(option, value());
-      if (*options.Readings < 1) throw EScaleUsage("--leituras precisa ser 1 ou mais");
-    } else {
-      throw EScaleUsage("opção desconhecida: " + args[i]);
-    }
-  }
+  TOptionParser parser;
+  parser.Value("--modelo", [&](const std::string& v) { options.Model = ScaleModelOption(v); })
+      .Value("--porta",
+             [&](const std::string& v) {
+               if (v.empty()) throw EScaleUsage("falta o valor de --porta");
+               options.Port = v;
+               options.PortGiven = true;
+             })
+      .Value("--baud", [&](const std::string& v) { options.Baud = ScaleBaudOption(v); })
+      .Value("--data-bits",
+             [&](const std::string& v) { options.DataBits = WholeInRange("--data-bits", v, 5, 8); })
+      .Value("--paridade", [&](const std::string& v) { options.Parity = ParityOption(v); })
+      .Value("--stop-bits", [&](const std::string& v) { options.StopBits = StopOption(v); })
+      .Value("--handshake", [&](const std::string& v) { options.HandShake = HandShakeOption(v); })
+      .Flag("--json", [&] { options.Json = true; });
+  if (syntax.Timeout)
+    parser.Value("--timeout", [&](const std::string& v) {
+      options.Timeout = WholeInRange("--timeout", v, 1, KMaxTimeoutMs);
+    });
+  if (syntax.Interval)
+    parser.Value("--intervalo", [&](const std::string& v) {
+      options.Interval = WholeInRange("--intervalo", v, 1, KMaxIntervalMs);
+    });
+  if (syntax.Readings)
+    parser.Value("--leituras",
+                 [&](const std::string& v) { options.Readings = WholeInRange("--leituras", v, 1, 1000000); });
+  parser.Parse(args);
   if (!options.Model) throw EScaleUsage("falta --modelo");
   if (!options.PortGiven) throw EScaleUsage("falta --porta");
   return options;

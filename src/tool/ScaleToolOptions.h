@@ -4,12 +4,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "scale/BalancaModelo.h"
 #include "serial/device/Device.h"
+#include "tool/OptionParser.h"
 
 namespace pdvconf {
 class TBalanca;
@@ -18,10 +18,7 @@ class TBalanca;
 namespace pdvconf::tool {
 
 /// A command line that cannot be run as written (exit code 2).
-class EScaleUsage : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using EScaleUsage = EToolUsage;
 
 struct TScaleToolOptions {
   std::optional<TBalancaModelo> Model;
@@ -46,8 +43,8 @@ struct TScaleToolSyntax {
 };
 
 /// Parses the subcommand's arguments ("--opcao valor" or "--opcao=valor");
-/// raises EScaleUsage on an unknown option, a missing value or a bad value.
-/// --modelo and --porta are required.
+/// raises EScaleUsage on an unknown option, a missing value or a bad value,
+/// which names the values that may be given. --modelo and --porta are required.
 TScaleToolOptions ParseScaleToolOptions(const std::vector<std::string>& args, TScaleToolSyntax syntax);
 
 /// The model, then the line settings that were given, then the port: a new
@@ -58,5 +55,15 @@ void ApplyScaleToolOptions(const TScaleToolOptions& options, TBalanca& balanca);
 extern const char* const KScaleLineOptionsHelp;
 /// The help line of --timeout, for the subcommands that take it.
 extern const char* const KScaleTimeoutHelp;
+
+/// The ranges of the numbers the scale subcommands take.
+inline constexpr std::int32_t KMaxTimeoutMs = 60000;
+inline constexpr std::int32_t KMaxIntervalMs = 60000;
+
+/// The model named by Value (any case), else EScaleUsage listing the models;
+/// Nenhuma only where AllowNone.
+TBalancaModelo ScaleModelOption(const std::string& value, bool allowNone = true);
+/// The baud rate Value names, one of the usual speeds, else EScaleUsage listing them.
+std::int32_t ScaleBaudOption(const std::string& value);
 
 }  // namespace pdvconf::tool

@@ -1,5 +1,6 @@
 #include "tool/ScaleToolOutput.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,9 @@
 #include "scale/TextoVisivel.h"
 #include "scale/WeightResult.h"
 #include "serial/blocking/BlockingSerial.h"
+#include "serial/system/PortNames.h"
 #include "serial/system/SerialHint.h"
+#include "serial/system/SerialLines.h"
 #include "util/Cp1252.h"
 #include "util/Json.h"
 
@@ -85,7 +88,7 @@ void PrintReadingLine(std::ostream& out, const TScaleReading& reading, const TRe
   out << "\n";
 }
 
-std::string FailureForTerminal(const std::exception& error) {
+std::string FailureForTerminal(const std::exception& error, const std::string& port) {
   int code = 0;
   if (const auto* serial = dynamic_cast<const ESerialError*>(&error))
     code = serial->Code;
@@ -93,6 +96,20 @@ std::string FailureForTerminal(const std::exception& error) {
     code = system->code().default_error_condition().category() == std::generic_category()
                ? system->code().value()
                : 0;
+  if (!port.empty()) {
+    const std::string device = SerialDevicePath(port);
+    const std::string message = ForTerminal(error.what());
+    // Joining dialout only helps on a line of that group; elsewhere it would
+    // send the technician the wrong way.
+    if ((code == EACCES || code == EPERM) && !LacksDialoutFor(device))
+      return message + "\nSem permissão de leitura e escrita em " + device +
+             ", e o grupo dialout não dá acesso a esta linha: peça a permissão a quem administra a máquina.";
+    if (code == ENOENT)
+      return message + "\n" +
+             (device == port ? port + " não existe nesta máquina."
+                             : "A porta " + port + " é " + device + ", que não existe nesta máquina.") +
+             "\nUse \"pdvconf-tool portas\" para ver as linhas seriais desta máquina.";
+  }
   return ForTerminal(WithSerialHint(error.what(), code));
 }
 

@@ -38,8 +38,12 @@ void PrintReadingLine(std::ostream& out, const TScaleReading& reading, const TRe
 /// A CP1252 message made printable on the UTF-8 terminal.
 std::string ForTerminal(const std::string& cp1252);
 
-/// The message of a failed reading for the terminal; a serial line the user
-/// may not open is followed by what is missing (the group dialout).
-std::string FailureForTerminal(const std::exception& error);
+/// The message of a failed reading for the terminal, followed by what the
+/// user can do about it. Port is the name the user gave, when known: a line
+/// the user may not open then names the group dialout only when the line
+/// belongs to it, and a line that does not exist names the device the port
+/// stands for (COM9 is /dev/ttyS8) and the command that lists the lines.
+/// Without Port, a refused line always names dialout.
+std::string FailureForTerminal(const std::exception& error, const std::string& port = {});
 
 }  // namespace pdvconf::tool

@@ -1,23 +1,31 @@
 // The scale simulator of the program pdvconf-simulador (in the demo package,
 // for trying and training); pdvconf-tool simular-balanca starts that program.
+#include <chrono>
 #include <exception>
+#include <optional>
 #include <ostream>
+#include <set>
 #include <thread>
 
 #include "scale/BalancaModelo.h"
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
 #include "scale/simulator/ScaleSimulator.h"
+#include "tool/OptionParser.h"
 #include "tool/ScaleToolCommands.h"
+#include "tool/ScaleToolOptions.h"
 #include "tool/ToolCommand.h"
 
 namespace pdvconf::tool {
 
 namespace {
 
-int Usage(std::ostream& err, const std::string& message) {
-  err << "pdvconf-simulador: " << message << "\n";
-  PrintSimulateScaleHelp(err);
+constexpr const char* KProgram = "pdvconf-simulador";
+constexpr int KDefaultPeriodMs = 300;
+
+int Usage(std::ostream& err, const std::string& problem) {
+  err << KProgram << ": " << problem << "\n"
+      << "Use \"" << KProgram << " --help\" para ver as opções.\n";
   return exUsage;
 }
 
@@ -25,7 +33,7 @@ int Usage(std::ostream& err, const std::string& message) {
 
 void PrintSimulateScaleHelp(std::ostream& out) {
   out << "Uso: pdvconf-simulador --modelo MODELO [--peso KG | --instavel | --negativo | --sobrepeso | "
-         "--mudo]\n"
+         "--mudo] [--continuo [--intervalo MS]]\n"
          "Abre um pseudo-terminal, mostra o caminho da sua ponta serial e responde a cada pedido\n"
          "como a balança do modelo, até Ctrl+C. Use o caminho como --porta de pdvconf-tool ler-peso.\n\n"
          "  --modelo MODELO  Filizola, Toledo, Toledo2180, Urano, LucasTec, Magna ou Digitron\n"
@@ -34,6 +42,10 @@ void PrintSimulateScaleHelp(std::ostream& out) {
          "  --negativo       peso negativo\n"
          "  --sobrepeso      capacidade excedida\n"
          "  --mudo           não responde\n"
+         "  --continuo       transmite o peso sem pedido, como uma balança de transmissão\n"
+         "                   contínua (para pdvconf-tool monitorar); também responde aos pedidos\n"
+         "  --intervalo MS   com --continuo, o tempo entre duas transmissões, 1 a 60000\n"
+         "                   (padrão 300)\n"
          "  --help           mostra esta ajuda e termina\n"
          "  --version        mostra a versão e termina\n"
          "Um estado que o protocolo do modelo não sabe dizer é respondido sem peso válido.\n";
@@ -44,41 +56,54 @@ int SimulateScaleCommand(const std::vector<std::string>& args, std::ostream& out
   std::optional<TBalancaModelo> modelo;
   double peso = 1.5;
   TSimulatedState estado = ssStable;
-  int estados = 0;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    if (option == "--modelo" || option == "--peso") {
-      if (i + 1 >= args.size()) return Usage(err, "falta o valor de " + option);
-      const std::string& value = args[++i];
-      if (option == "--modelo") {
-        modelo = ModelByName(value);
-        if (!modelo) return Usage(err, "modelo desconhecido: " + value);
-      } else {
-        const auto kg = RealFromText(NormalizeDecimalSeparators(value));
-        if (!kg || *kg <= 0) return Usage(err, "peso inválido: " + value);
-        peso = *kg;
-        ++estados;
-      }
-    } else if (option == "--instavel" || option == "--negativo" || option == "--sobrepeso" ||
-               option == "--mudo") {
-      estado = option == "--instavel"    ? ssUnstable
-               : option == "--negativo"  ? ssNegative
-               : option == "--sobrepeso" ? ssOverweight
-                                         : ssSilent;
-      ++estados;
-    } else {
-      return Usage(err, "opção desconhecida: " + option);
-    }
-  }
-  if (!modelo) return Usage(err, "falta --modelo");
-  if (*modelo == balNenhum) return Usage(err, "o modelo Nenhuma não tem protocolo para simular");
-  if (estados > 1) return Usage(err, "use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
+  std::set<std::string> estados;
+  bool continuo = false;
+  std::optional<std::int32_t> intervalo;
+  const auto state = [&](const char* option, TSimulatedState value) {
+    return [&, option, value] {
+      estado = value;
+      estados.insert(option);
+    };
+  };
+  TOptionParser parser;
+  parser.Value("--modelo", [&](const std::string& v) { modelo = ScaleModelOption(v); })
+      .Value("--peso",
+             [&](const std::string& v) {
+               const auto kg = RealFromText(NormalizeDecimalSeparators(v));
+               if (!kg || *kg <= 0 || *kg >= 1e6)
+                 throw EToolUsage("valor inválido para --peso: " + v +
+                                  " (quilos, maior que 0 e menor que 1000000)");
+               peso = *kg;
+               estados.insert("--peso");
+             })
+      .Flag("--instavel", state("--instavel", ssUnstable))
+      .Flag("--negativo", state("--negativo", ssNegative))
+      .Flag("--sobrepeso", state("--sobrepeso", ssOverweight))
+      .Flag("--mudo", state("--mudo", ssSilent))
+      .Flag("--continuo", [&] { continuo = true; })
+      .Value("--intervalo",
+             [&](const std::string& v) { intervalo = WholeInRange("--intervalo", v, 1, KMaxIntervalMs); });
   try {
-    TScaleSimulator simulador(TScaleSimulator::ForProtocol(*modelo, peso, estado));
+    parser.Parse(args);
+    if (!modelo) throw EToolUsage("falta --modelo");
+    if (*modelo == balNenhum) throw EToolUsage("o modelo Nenhuma não tem protocolo para simular");
+    if (estados.size() > 1)
+      throw EToolUsage("use só um de --peso, --instavel, --negativo, --sobrepeso e --mudo");
+    if (intervalo && !continuo) throw EToolUsage("--intervalo só vale com --continuo");
+  } catch (const EToolUsage& e) {
+    return Usage(err, e.what());
+  }
+  TContinuousFrames transmission;
+  if (continuo) {
+    transmission.Frame = TScaleSimulator::Reply(*modelo, peso, estado);
+    transmission.Period = std::chrono::milliseconds(intervalo.value_or(KDefaultPeriodMs));
+  }
+  try {
+    TScaleSimulator simulador(TScaleSimulator::ForProtocol(*modelo, peso, estado), transmission);
     // The path alone on standard output, for scripts; a word for the person on the error stream.
     out << simulador.SerialPort() << std::endl;
-    err << "Balança " << ModelShortName(*modelo) << " simulada em " << simulador.SerialPort()
-        << "; Ctrl+C termina.\n";
+    err << "Balança " << ModelShortName(*modelo) << (continuo ? " de transmissão contínua" : "")
+        << " simulada em " << simulador.SerialPort() << "; Ctrl+C termina.\n";
     err.flush();
     while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return exOk;

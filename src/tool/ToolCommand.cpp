@@ -40,7 +40,9 @@ const std::vector<TToolCommand>& ToolCommands() {
 }
 
 bool WantsHelp(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(), [](const auto& a) { return a == "--help" || a == "-h"; });
+  // After "--" every argument is a value, "--help" too.
+  const auto end = std::find(args.begin(), args.end(), "--");
+  return std::any_of(args.begin(), end, [](const auto& a) { return a == "--help" || a == "-h"; });
 }
 
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -58,8 +60,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   for (const auto& command : ToolCommands())
     if (command.Name == args[0]) return command.Run({args.begin() + 1, args.end()}, out, err);
-  err << "pdvconf-tool: comando desconhecido: " << args[0] << "\n";
-  PrintGeneralHelp(err);
+  err << "pdvconf-tool: comando desconhecido: " << args[0] << "\n"
+      << "Use \"pdvconf-tool --help\" para ver a lista de comandos.\n";
   return exUsage;
 }
 

@@ -31,7 +31,7 @@ const std::vector<TToolCommand>& ToolCommands();
 /// The whole tool: argv without the program name. Used by main and by the tests.
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-/// True when args holds "--help" or "-h".
+/// True when args holds "--help" or "-h" before any "--".
 bool WantsHelp(const std::vector<std::string>& args);
 
 }  // namespace pdvconf::tool

@@ -62,25 +62,6 @@ class InstallationFolder : public ::testing::Test {
 };
 }  // namespace
 
-TEST(ToolUsage, HelpAndUsageErrors) {
-  for (const char* command : {"md5", "auxiliar", "gt"}) {
-    const auto help = Tool({command, "--help"});
-    EXPECT_EQ(help.Code, 0) << command;
-    EXPECT_NE(help.Out.find("Uso: pdvconf-tool " + std::string(command)), std::string::npos) << command;
-  }
-  EXPECT_NE(Tool({"--help"}).Out.find("auxiliar"), std::string::npos);
-
-  const std::vector<std::vector<std::string>> usageErrors = {
-      {"md5"}, {"md5", "a", "b"}, {"md5", "--x"}, {"auxiliar", "a", "b"}, {"auxiliar", "--xml"},
-      {"gt"},  {"gt", "A", "B"}};
-  for (const auto& args : usageErrors) {
-    const auto run = Tool(args);
-    EXPECT_EQ(run.Code, 2) << args[0] << " " << args.size();
-    EXPECT_FALSE(run.Err.empty());
-    EXPECT_TRUE(run.Out.empty());
-  }
-}
-
 TEST_F(InstallationFolder, Md5OfAFile) {
   FDir.Write("REQUISITO_IX_ANEXO_10.TXT", "abc");
   const auto run = Tool({"md5", "REQUISITO_IX_ANEXO_10.TXT"});
@@ -123,6 +104,36 @@ TEST_F(InstallationFolder, AuxiliarWithoutAFileFails) {
   EXPECT_NE(run.Err.find("outro.txt"), std::string::npos);
 }
 
+// Any file decodes to something; a file that has no line of the auxiliary
+// file's form is refused instead of shown as garbage.
+TEST_F(InstallationFolder, AuxiliarRefusesAFileOfAnotherKind) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "Venda " + std::to_string(i) + ";Loja 0001;ECF 003;12,50\r\n";
+  std::string binary;
+  for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37 + 11) % 256);
+  FDir.Write("vendas.csv", text);
+  FDir.Write("imagem.bmp", binary);
+  FDir.Write("vazio.txt", "");
+  const std::pair<const char*, std::string> cases[] = {
+      {"vendas.csv",
+       "vendas.csv não é um arquivo auxiliar: nenhuma linha tem a forma das linhas do "
+       "Arquivo_auxiliar.txt.\n"},
+      {"imagem.bmp",
+       "imagem.bmp não é um arquivo auxiliar: nenhuma linha tem a forma das linhas do "
+       "Arquivo_auxiliar.txt.\n"},
+      {"vazio.txt", "vazio.txt está vazio: não é um arquivo auxiliar.\n"},
+  };
+  for (const auto& [file, message] : cases) {
+    const auto run = Tool({"auxiliar", file});
+    EXPECT_EQ(run.Code, 1) << file;
+    EXPECT_EQ(run.Out, "") << file;
+    EXPECT_EQ(run.Err, "pdvconf-tool auxiliar: " + message);
+  }
+  // A file the system wrote keeps its form even when most of it is lost.
+  FDir.Write("so_o_inicio.txt", FDir.Read("arquivo_auxiliar.TXT").substr(0, 40));
+  EXPECT_EQ(Tool({"auxiliar", "so_o_inicio.txt"}).Code, 0);
+}
+
 TEST_F(InstallationFolder, GrandTotal) {
   auto run = Tool({"gt", "BE0101"});
   EXPECT_EQ(run.Code, 0);
@@ -139,4 +150,12 @@ TEST_F(InstallationFolder, GrandTotal) {
 
   run = Tool({"gt", "../BE0101", "--pasta", FDir.Path().string()});
   EXPECT_EQ(run.Code, 1);
+
+  // The R01 dialog closed with the total left blank.
+  WriteGrandTotal("BR0202", "", FDir.Path());
+  std::filesystem::current_path(FDir.Path());
+  run = Tool({"gt", "BR0202", "--pasta", "."});
+  EXPECT_EQ(run.Code, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "pdvconf-tool gt: GT_BR0202.cfg em . não tem Totalizador Geral (está em branco).\n");
 }

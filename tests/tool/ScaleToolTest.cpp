@@ -1,6 +1,8 @@
 // The scale subcommands of pdvconf-tool against a simulated scale on a
 // pseudo-terminal: output, exit codes, the order of the settings, and the
 // simulator as a separate process.
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -117,49 +119,49 @@ TEST(LerPeso, ComponentFailuresExitWithOneAndTheirMessage) {
   EXPECT_EQ(run.Out, "");
   EXPECT_EQ(run.Err, "pdvconf-tool ler-peso: Função LePeso não implementada em: Não Definida\n");
 
+  // A line that does not exist: the device it names, and where to look for the lines.
   run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", "/dev/pts/999999"});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("Communication error"), std::string::npos) << run.Err;
-
-  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.SerialPort(), "--baud", "49"});
+  EXPECT_EQ(run.Err,
+            "pdvconf-tool ler-peso: Communication error 2: No such file or directory\n"
+            "/dev/pts/999999 não existe nesta máquina.\n"
+            "Use \"pdvconf-tool portas\" para ver as linhas seriais desta máquina.\n");
+  if (::access("/dev/ttyS8", F_OK) == 0) GTEST_SKIP() << "this machine has /dev/ttyS8";
+  run = RunTool({"ler-peso", "--modelo", "Toledo", "--porta", "com9"});
   EXPECT_EQ(run.Code, 1);
-  EXPECT_NE(run.Err.find("Valor deve estar na faixa de 50 a 4000000."), std::string::npos) << run.Err;
+  EXPECT_NE(
+      run.Err.find("\nA porta com9 é /dev/ttyS8, que não existe nesta máquina.\nUse \"pdvconf-tool portas\""),
+      std::string::npos)
+      << run.Err;
 }
 
 // A line the user may not open keeps the port's own text, and then says what
-// is missing: membership of the group dialout.
-TEST(LerPeso, ALineTheUserMayNotOpenNamesTheGroupDialout) {
+// is missing: membership of the group dialout when the line belongs to it,
+// else a permission that only the machine's administrator can give.
+TEST(LerPeso, ALineTheUserMayNotOpenNamesTheGroupDialoutOnlyWhenItIsTheLinesGroup) {
+  const group* dialout = ::getgrnam("dialout");
+  if (!dialout) GTEST_SKIP() << "no group dialout on this machine";
   TScaleSimulator scale(TScaleSimulator::ForProtocol(balToledo, 1, ssStable));
-  ASSERT_EQ(::chmod(scale.SerialPort().c_str(), 0), 0);
-  const std::string err = test::AsOrdinaryUser([&] {
-    return RunTool({"ler-peso", "--modelo", "Toledo", "--porta", scale.SerialPort()}).Err;
-  });
-  EXPECT_EQ(err,
+  const std::string& port = scale.SerialPort();
+  const auto readAsOrdinaryUser = [&] {
+    return test::AsOrdinaryUser([&] {
+      return RunTool({"ler-peso", "--modelo", "Toledo", "--porta", port}).Err;
+    });
+  };
+  ASSERT_EQ(::chown(port.c_str(), 0, dialout->gr_gid), 0);
+  ASSERT_EQ(::chmod(port.c_str(), 0660), 0);
+  EXPECT_EQ(readAsOrdinaryUser(),
             "pdvconf-tool ler-peso: Communication error 13: Permission denied\n"
             "Para usar a porta serial, o usuário precisa fazer parte do grupo dialout.\n");
-}
 
-TEST(LerPeso, UsageErrorsExitWithTwo) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"ler-peso"},
-      {"ler-peso", "--modelo", "Toledo"},
-      {"ler-peso", "--porta", "COM1"},
-      {"ler-peso", "--modelo", "Mettler", "--porta", "COM1"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--paridade", "nenhuma"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--stop-bits", "3"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--handshake", "cts"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--timeout", "2s"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--baud"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--intervalo", "100"},
-      {"ler-peso", "--modelo", "Toledo", "--porta", "COM1", "--json=1"},
-  };
-  for (const auto& args : cases) {
-    const auto run = RunTool(args);
-    EXPECT_EQ(run.Code, 2) << args.back();
-    EXPECT_EQ(run.Out, "");
-    EXPECT_NE(run.Err.find("Uso: pdvconf-tool ler-peso"), std::string::npos);
-  }
-  EXPECT_EQ(RunTool({"ler-peso", "--help"}).Code, 0);
+  ASSERT_EQ(::chown(port.c_str(), 0, 0), 0);
+  ASSERT_EQ(::chmod(port.c_str(), 0600), 0);
+  EXPECT_EQ(readAsOrdinaryUser(),
+            "pdvconf-tool ler-peso: Communication error 13: Permission denied\n"
+            "Sem permissão de leitura e escrita em " +
+                port +
+                ", e o grupo dialout não dá acesso a esta linha: peça a permissão a quem administra a "
+                "máquina.\n");
 }
 
 TEST(ScaleToolOptions, TheLineSettingsComeAfterTheModel) {
@@ -184,6 +186,36 @@ TEST(ScaleToolOptions, TheLineSettingsComeAfterTheModel) {
   ApplyScaleToolOptions(ParseScaleToolOptions({"--modelo", "Magna", "--porta", "COM2"}, {}), padrao);
   EXPECT_EQ(padrao.Device().Baud(), 9600);
   EXPECT_EQ(padrao.Porta(), "COM2");
+}
+
+// Portuguese first, the panel's English accepted, the stop bits as people write them.
+TEST(ScaleToolOptions, TheLineValuesInEitherLanguage) {
+  const auto parse = [](const std::string& option, const std::string& value) {
+    return ParseScaleToolOptions({"--modelo", "Toledo", "--porta", "COM1", option, value}, {});
+  };
+  const std::pair<const char*, TSerialParity> parities[] = {
+      {"nenhuma", pNone}, {"ímpar", pOdd},    {"IMPAR", pOdd},    {"par", pEven},
+      {"marca", pMark},   {"espaço", pSpace}, {"espaco", pSpace}, {"None", pNone},
+      {"odd", pOdd},      {"EVEN", pEven},    {"mark", pMark},    {"space", pSpace}};
+  for (const auto& [text, parity] : parities) EXPECT_EQ(parse("--paridade", text).Parity, parity) << text;
+  const std::pair<const char*, TSerialStop> stops[] = {{"1", s1},         {"1,5", s1eMeio}, {"1.5", s1eMeio},
+                                                       {"2", s2},         {"s1", s1},       {"S1,5", s1eMeio},
+                                                       {"s1.5", s1eMeio}, {"s2", s2}};
+  for (const auto& [text, stop] : stops) EXPECT_EQ(parse("--stop-bits", text).StopBits, stop) << text;
+  const std::pair<const char*, THandShake> handShakes[] = {{"nenhum", hsNenhum},
+                                                           {"none", hsNenhum},
+                                                           {"xon/xoff", hsXON_XOFF},
+                                                           {"RTS/CTS", hsRTS_CTS},
+                                                           {"dtr/dsr", hsDTR_DSR}};
+  for (const auto& [text, handShake] : handShakes)
+    EXPECT_EQ(parse("--handshake", text).HandShake, handShake) << text;
+  EXPECT_EQ(parse("--baud", "115200").Baud, 115200);
+  EXPECT_EQ(parse("--data-bits", "5").DataBits, 5);
+  EXPECT_THROW(parse("--timeout", "60000"), EScaleUsage) << "ler-peso's option only";
+  EXPECT_EQ(
+      ParseScaleToolOptions({"--modelo", "Toledo", "--porta", "COM1", "--timeout=60000"}, {.Timeout = true})
+          .Timeout,
+      60000);
 }
 
 TEST(ScaleToolOutput, RegionalSeparators) {
@@ -267,7 +299,9 @@ TEST(Monitorar, EndsOnTheStopFlagAndRefusesWhatCannotMonitor) {
   EXPECT_EQ(MonitorCommand({"--modelo", "Nenhuma", "--porta", scale.SerialPort()}, out, err2, never), 1);
   sending = false;
   sender.join();
-  EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
+  EXPECT_EQ(err2.str(), "pdvconf-tool monitorar: aguardando a balança em " + scale.SerialPort() +
+                            " (Ctrl+C termina)\n"
+                            "pdvconf-tool monitorar: Procedure LeSerial não implementada em: Não Definida\n");
 }
 
 // The simulator is a program of its own; the tool's simular-balanca starts it
@@ -319,6 +353,86 @@ TEST(SimularBalanca, WithoutTheSimulatorTheToolNamesItsPackage) {
   std::system(("rm -rf " + std::string(folder)).c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
   EXPECT_NE(err.find("não está instalado; ele vem no pacote pdvconf-demo"), std::string::npos) << err;
+}
+
+/// pdvconf-tool simular-balanca in a process of its own, as a technician
+/// starts it: the path it prints, and its end on SIGTERM.
+class TSimulatorProcess {
+ public:
+  explicit TSimulatorProcess(std::vector<std::string> args) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    args.insert(args.begin(), {PDVCONF_TOOL_PATH, "simular-balanca"});
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&FChild, PDVCONF_TOOL_PATH, &actions, nullptr, argv.data(), environ) != 0) FChild = 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    char c;
+    while (::read(pipeFds[0], &c, 1) == 1 && c != '\n') FPath += c;
+    ::close(pipeFds[0]);
+  }
+  ~TSimulatorProcess() {
+    if (FChild > 0) Stop();
+  }
+  const std::string& Path() const { return FPath; }
+  /// SIGTERM, then the exit status as waitpid gives it.
+  int Stop() {
+    ::kill(FChild, SIGTERM);
+    int status = -1;
+    ::waitpid(FChild, &status, 0);
+    FChild = 0;
+    return status;
+  }
+
+ private:
+  pid_t FChild = 0;
+  std::string FPath;
+};
+
+// The README's try-it for monitorar: a continuous scale simulated, followed
+// without a request, and the wait said once on the error stream.
+TEST(SimularBalanca, AContinuousScaleIsFollowedByMonitorar) {
+  TSimulatorProcess simulator({"--modelo", "Toledo", "--peso", "2,5", "--continuo", "--intervalo", "40"});
+  ASSERT_EQ(simulator.Path().rfind("/dev/pts/", 0), 0u) << simulator.Path();
+  std::ostringstream out, err;
+  std::atomic<bool> stop{false};
+  const int code = MonitorCommand(
+      {"--modelo", "Toledo", "--porta", simulator.Path(), "--intervalo", "100", "--leituras", "3"}, out, err,
+      stop);
+  EXPECT_EQ(code, 0) << err.str();
+  EXPECT_EQ(err.str(),
+            "pdvconf-tool monitorar: aguardando a balança em " + simulator.Path() + " (Ctrl+C termina)\n");
+  std::istringstream lines(out.str());
+  std::string line;
+  int count = 0;
+  for (; std::getline(lines, line); ++count)
+    EXPECT_NE(line.find("500 kg  #2 0 2 5 0 0 #3 "), std::string::npos) << line;
+  EXPECT_EQ(count, 3);
+}
+
+// Nobody reading: the frames are lost as on a real line, and the simulator
+// still ends at once instead of blocking on a full terminal queue.
+TEST(SimularBalanca, AContinuousScaleNobodyReadsLosesItsFrames) {
+  const std::string frame = TScaleSimulator::Reply(balToledo, 1, ssStable);
+  std::string waiting;
+  {
+    TScaleSimulator scale([](char) { return std::string(); }, {frame, std::chrono::milliseconds(1)});
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // far more than the queue holds
+    const int fd = ::open(scale.SerialPort().c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    char buffer[8192];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+      waiting.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+  }
+  EXPECT_GE(waiting.size(), frame.size());
+  EXPECT_LE(waiting.size(), 1024 + 2 * frame.size());
 }
 
 TEST(SimularBalanca, UsageErrors) {

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +17,9 @@
 namespace pdvconf {
 
 namespace {
+
+/// What a continuous scale leaves waiting on the line at most.
+constexpr int KMaxQueued = 1024;
 
 std::string SystemFailure(const char* operation) {
   return std::string(operation) + ": " + SystemErrorText(errno);
@@ -117,7 +121,8 @@ TScaleSimulator::TResponder TScaleSimulator::ForProtocol(TBalancaModelo model, d
   return [request, reply](char received) { return received == request ? reply : std::string(); };
 }
 
-TScaleSimulator::TScaleSimulator(TResponder responder) : FResponder(std::move(responder)) {
+TScaleSimulator::TScaleSimulator(TResponder responder, TContinuousFrames continuous)
+    : FResponder(std::move(responder)), FContinuous(std::move(continuous)) {
   TPseudoTerminal line;
   if (const int error = OpenPseudoTerminal(line); error != 0)
     throw std::runtime_error("openpty: " + SystemErrorText(error));
@@ -161,13 +166,35 @@ std::string TScaleSimulator::Received() const {
 }
 
 void TScaleSimulator::Serve() {
+  using TClock = std::chrono::steady_clock;
+  const bool continuous = !FContinuous.Frame.empty() && FContinuous.Period.count() > 0;
+  auto nextFrame = TClock::now();
   pollfd fds[2] = {{FMaster, POLLIN, 0}, {FStop[0], POLLIN, 0}};
   char buffer[256];
   for (;;) {
-    if (::poll(fds, 2, -1) < 0) {
+    int waitMs = -1;
+    if (continuous) {
+      const auto now = TClock::now();
+      if (now >= nextFrame) {
+        // Nobody reading: the frames are lost, as on a real line, instead of
+        // filling the terminal's queue until the write blocks this thread.
+        int queued = 0;
+        if (::ioctl(FSlave, FIONREAD, &queued) != 0 || queued < KMaxQueued) WriteToLine(FContinuous.Frame);
+        // The next frame keeps the period from the last one, not from now, so
+        // that a slow write does not stretch the period for good.
+        nextFrame += FContinuous.Period;
+        if (nextFrame < now) nextFrame = now + FContinuous.Period;
+      }
+      waitMs =
+          static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(nextFrame - TClock::now()).count());
+      if (waitMs < 0) waitMs = 0;
+    }
+    const int ready = ::poll(fds, 2, waitMs);
+    if (ready < 0) {
       if (errno == EINTR) continue;
       return;
     }
+    if (ready == 0) continue;
     if (fds[1].revents) return;
     if (!(fds[0].revents & POLLIN)) continue;
     const auto n = ::read(FMaster, buffer, sizeof buffer);

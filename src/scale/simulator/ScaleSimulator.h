@@ -5,6 +5,7 @@
 // reading be tried, tested and measured without a scale.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -18,14 +19,21 @@ namespace pdvconf {
 /// What a simulated scale shows.
 enum TSimulatedState : std::uint8_t { ssStable, ssUnstable, ssNegative, ssOverweight, ssSilent };
 
+/// A scale that transmits without being asked: Frame every Period.
+struct TContinuousFrames {
+  std::string Frame;
+  std::chrono::milliseconds Period{0};
+};
+
 class TScaleSimulator {
  public:
   /// The bytes answered to one received byte; empty for silence.
   using TResponder = std::function<std::string(char received)>;
 
-  /// Opens the pseudo-terminal and starts answering; raises when the system
-  /// has no pseudo-terminal to give.
-  explicit TScaleSimulator(TResponder responder);
+  /// Opens the pseudo-terminal and starts answering (and transmitting, when
+  /// Continuous has a frame and a period); raises when the system has no
+  /// pseudo-terminal to give.
+  explicit TScaleSimulator(TResponder responder, TContinuousFrames continuous = {});
   /// Stops answering and closes the line.
   ~TScaleSimulator();
   TScaleSimulator(const TScaleSimulator&) = delete;
@@ -50,6 +58,7 @@ class TScaleSimulator {
   void WriteToLine(const std::string& bytes);
 
   TResponder FResponder;
+  TContinuousFrames FContinuous;
   int FMaster = -1;
   int FSlave = -1;  // kept open so the line never hangs up between users
   int FStop[2] = {-1, -1};

@@ -90,16 +90,7 @@ void ReadSysfs(const TSerialLineRoots& roots, const std::string& name, TSerialLi
 
 void ReadAccess(TSerialLine& line) {
   line.MayOpen = ::access(line.Device.c_str(), R_OK | W_OK) == 0;
-  if (line.MayOpen) return;
-  struct stat info {};
-  if (::stat(line.Device.c_str(), &info) != 0) return;
-  const group* owner = ::getgrgid(info.st_gid);
-  if (!owner || std::string(owner->gr_name) != KDialout) return;
-  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
-  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
-  groups.resize(static_cast<std::size_t>(std::max(0, count)));
-  groups.push_back(::getegid());
-  line.MissingDialout = std::find(groups.begin(), groups.end(), info.st_gid) == groups.end();
+  if (!line.MayOpen) line.MissingDialout = LacksDialoutFor(line.Device);
 }
 
 /// by-id names by the device they point to.
@@ -152,6 +143,18 @@ std::vector<std::string> SerialLineNames(const std::vector<TSerialLine>& lines,
     if (!line.ByIdName.empty()) names.push_back(line.ByIdName);
   }
   return names;
+}
+
+bool LacksDialoutFor(const std::string& device) {
+  struct stat info {};
+  if (::stat(device.c_str(), &info) != 0) return false;
+  const group* owner = ::getgrgid(info.st_gid);
+  if (!owner || std::string(owner->gr_name) != KDialout) return false;
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(0, ::getgroups(0, nullptr))));
+  const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+  groups.resize(static_cast<std::size_t>(std::max(0, count)));
+  groups.push_back(::getegid());
+  return std::find(groups.begin(), groups.end(), info.st_gid) == groups.end();
 }
 
 std::string SerialAccessText(const TSerialLine& line) {

@@ -37,6 +37,10 @@ std::vector<TSerialLine> ListSerialLines(const TSerialLineRoots& roots = {});
 std::vector<std::string> SerialLineNames(const std::vector<TSerialLine>& lines,
                                          const TSerialLineRoots& roots = {});
 
+/// Whether Device belongs to the group dialout and the user is not in it:
+/// the one refusal that joining dialout mends.
+bool LacksDialoutFor(const std::string& device);
+
 /// Whether the user may open the line, in Portuguese (CP1252); when not, what
 /// is missing.
 std::string SerialAccessText(const TSerialLine& line);

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ReadConfNumber(folder);
   const auto contents = DecodeAuxFile(ReadTextLines(path));
   if (contents.ThisStation.size() != 17) std::abort();
+  (void)HasAuxFileForm(contents);
 
   for (const auto* value : {&fields.Serie, &fields.Porta, &fields.Modelo, &fields.Vias, &fields.NroSerie,
                             &fields.NroOrdem, &fields.NroECF, &fields.ModuloTEF})

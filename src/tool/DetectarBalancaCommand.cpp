@@ -19,6 +19,7 @@
 #include "scale/NumberText.h"
 #include "scale/TextoVisivel.h"
 #include "tool/DetectionVerdict.h"
+#include "tool/OptionParser.h"
 #include "tool/ScaleSearch.h"
 #include "tool/ScaleToolCommands.h"
 #include "tool/ScaleToolOptions.h"
@@ -408,9 +409,7 @@ int DetectScaleCommand(const std::vector<std::string>& args, std::ostream& out, 
   try {
     options = ParseOptions(args);
   } catch (const EScaleUsage& e) {
-    err << "pdvconf-tool detectar-balanca: " << e.what() << "\n";
-    PrintHelp(err);
-    return exUsage;
+    return ReportUsage(err, "detectar-balanca", e.what());
   }
   try {
     if (!options.Json) out << "Procurando a balança em " << options.Porta << "...\n" << std::flush;
@@ -434,7 +433,7 @@ int DetectScaleCommand(const std::vector<std::string>& args, std::ostream& out, 
       PrintPlain(out, options, tries, search, verdict);
     return verdict.Groups.empty() || search.LineLost ? exFailure : exOk;
   } catch (const std::exception& e) {
-    err << "pdvconf-tool detectar-balanca: " << FailureForTerminal(e) << "\n";
+    err << "pdvconf-tool detectar-balanca: " << FailureForTerminal(e, options.Porta) << "\n";
     return exFailure;
   }
 }

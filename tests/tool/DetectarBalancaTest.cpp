@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <future>
@@ -164,7 +165,12 @@ TEST(DetectarBalanca, AWrongCommandLineIsRefused) {
   for (const auto& args : cases) {
     const TRun run = Detect(args);
     EXPECT_EQ(run.Code, tool::exUsage) << testing::PrintToString(args);
-    EXPECT_NE(run.Err.find("Uso: pdvconf-tool detectar-balanca"), std::string::npos);
+    // One line and the pointer to the help, not the whole help.
+    EXPECT_TRUE(run.Err.starts_with("pdvconf-tool detectar-balanca: ")) << run.Err;
+    EXPECT_TRUE(
+        run.Err.ends_with("\nUse \"pdvconf-tool detectar-balanca --help\" para ver as opções do comando.\n"))
+        << run.Err;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 2) << run.Err;
   }
 }
 

@@ -9,7 +9,9 @@
 namespace pdvconf {
 
 /// The port's message with the hint that fits its error code (CP1252); other
-/// failures as they are.
-std::string PortFailureText(const std::exception& error);
+/// failures as they are. A refused permission on port names the group dialout
+/// only when joining it would help: on a line of another group it says to ask
+/// whoever administers the machine.
+std::string PortFailureText(const std::exception& error, const std::string& port = {});
 
 }  // namespace pdvconf

@@ -33,14 +33,14 @@ namespace {
 constexpr int KRawModelIndex = 7;  // "TComPort"
 constexpr std::int32_t KDefaultTimeoutMs = 2000;
 
-// Runs a port operation; a failure the user can do something about (the
-// group dialout, a line that was lost) says so after the port's message.
+// Runs a port operation on port; a failure the user can do something about
+// (the group dialout, a line that was lost) says so after the port's message.
 template <class F>
-void WithPortHint(F&& operation) {
+void WithPortHint(const std::string& port, F&& operation) {
   try {
     std::forward<F>(operation)();
   } catch (const std::exception& e) {
-    const std::string text = PortFailureText(e);
+    const std::string text = PortFailureText(e, port);
     if (text == e.what()) throw;
     throw std::runtime_error(text);
   }
@@ -179,7 +179,7 @@ void Tcheca_balanca::PrepareRawMode() {
     EventSerial1.Parity().SetBits(static_cast<TParityBits>(FPanel.ParityIndex));
   if (FPanel.StopBitsIndex >= 0 && FPanel.StopBitsIndex <= 2)
     EventSerial1.SetStopBits(static_cast<TStopBits>(FPanel.StopBitsIndex));
-  WithPortHint([this] { EventSerial1.OpenPort(); });
+  WithPortHint(FPanel.Port, [this] { EventSerial1.OpenPort(); });
 }
 
 void Tcheca_balanca::PrepareComponentMode() {
@@ -193,7 +193,7 @@ void Tcheca_balanca::PrepareComponentMode() {
   device.SetData(IntegerFromText(FPanel.DataBitsText));
   device.SetBaud(IntegerFromText(FPanel.BaudText));
   Balanca1.SetPorta(FPanel.Port);
-  WithPortHint([this] { Balanca1.Ativar(); });
+  WithPortHint(FPanel.Port, [this] { Balanca1.Ativar(); });
 
   const TReadField field = ReadFieldOfModel(Parameter("1.03"));
   CampoLido = field.CampoLido;
@@ -214,7 +214,7 @@ void Tcheca_balanca::SpeedButton1Click() {
   } catch (const std::exception&) {
     timeout = KDefaultTimeoutMs;
   }
-  WithPortHint([&] { Balanca1.LePeso(timeout); });  // the display is Balanca1LePeso's
+  WithPortHint(FPanel.Port, [&] { Balanca1.LePeso(timeout); });  // the display is Balanca1LePeso's
 }
 
 void Tcheca_balanca::Balanca1LePeso(double peso, const std::string& resposta) {

@@ -2,6 +2,9 @@
 // pictures, rounding, whole numbers typed as text, the field template, the
 // raw total, and the hint after a port's failure.
 
+#include <grp.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -141,6 +144,26 @@ TEST(PortFailureText, ARefusedLineNamesTheDialoutGroupAndALostLineSaysSo) {
   EXPECT_EQ(PortFailureText(missing), missing.what());
   const ESerialError lost(EIO, "Input/output error");
   EXPECT_NE(PortFailureText(lost).find("A linha serial foi perdida"), std::string::npos);
+}
+
+// Joining dialout helps only on a line of that group (and a user outside it).
+TEST(PortFailureText, TheDialoutHintOnlyForALineOfThatGroup) {
+  const group* dialout = ::getgrnam("dialout");
+  if (!dialout || ::getegid() == dialout->gr_gid) GTEST_SKIP() << "no group dialout to be outside of";
+  char name[] = "/tmp/pdvconf-line-XXXXXX";
+  const int fd = ::mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  const ESerialError refused(EACCES, "Permission denied");
+  ASSERT_EQ(::chown(name, ::geteuid(), dialout->gr_gid), 0);
+  EXPECT_NE(PortFailureText(refused, name).find("grupo dialout."), std::string::npos);
+  ASSERT_EQ(::chown(name, ::geteuid(), ::getegid()), 0);
+  EXPECT_EQ(
+      PortFailureText(refused, name),
+      std::string(refused.what()) + "\n" + std::string("Sem permissão de leitura e escrita em "_cp) + name +
+          std::string(", e o grupo dialout não dá acesso a esta linha: peça a permissão a quem administra "
+                      "a máquina."_cp));
+  ::unlink(name);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TcpRelay.h"
+#include "support/TcpRelay.h"
 #include "data/DataModule.h"
 #include "support/MessageRecorder.h"
 #include "support/TestDatabase.h"

@@ -66,7 +66,12 @@ void TDados::Database1AfterConnect(TDatabase&) {
   QueCon.DatabaseName = Database1.DatabaseName();
   QueCon.SQL.Clear();
   QueCon.SQL.Add("ALTER TABLE AGENTE add AUX_CFOP Varchar(5);");
-  QueCon.ExecSQL();
+  try {
+    QueCon.ExecSQL();
+  } catch (const EDatabaseError&) {
+    // Another workstation connecting at the same moment added it first.
+    if (!FieldExists("AUX_CFOP", "AGENTE")) throw;
+  }
 }
 
 bool TDados::FieldExists(const std::string& fieldName, const std::string& tableName) {

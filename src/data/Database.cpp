@@ -99,10 +99,20 @@ fb::TAttachment& TDatabase::Attachment() {
   return *FAttachment;
 }
 
-void TDatabase::StartTransaction() {
+void TDatabase::StartTransaction(const std::vector<std::string>& reservedTables) {
   if (FTransaction) throw EDatabaseError(FDatabaseName + ": uma transação já está aberta"_cp);
-  FTransaction =
-      std::make_unique<fb::TTransaction>(Attachment(), fb::TTransactionKind::tkWrite, LockTimeoutSeconds);
+  FTransaction = BeginTransaction(fb::TTransactionKind::tkWrite, reservedTables);
+}
+
+std::unique_ptr<fb::TTransaction> TDatabase::BeginTransaction(
+    fb::TTransactionKind kind, const std::vector<std::string>& reservedTables) {
+  try {
+    return std::make_unique<fb::TTransaction>(Attachment(), kind, LockTimeoutSeconds, reservedTables);
+  } catch (const EDatabaseError& error) {
+    if (FTransaction || !fb::IsConnectionLost(error.ErrorCode())) throw;
+  }
+  FAttachment.reset();
+  return std::make_unique<fb::TTransaction>(Attachment(), kind, LockTimeoutSeconds, reservedTables);
 }
 
 void TDatabase::Commit() {
@@ -132,7 +142,7 @@ TUsedTransaction::TUsedTransaction(TDatabase& database, fb::TTransactionKind kin
     FUsed = open;
     return;
   }
-  FOwn = std::make_unique<fb::TTransaction>(database.Attachment(), kind, database.LockTimeoutSeconds);
+  FOwn = database.BeginTransaction(kind);
   FUsed = FOwn.get();
 }
 

@@ -59,12 +59,23 @@ class TDatabase {
   /// While it is open, every read, post, delete and statement of the datasets
   /// on this connection runs in it and commits nothing; Commit makes all of it
   /// visible at once, Rollback (or closing the connection) undoes all of it.
-  void StartTransaction();
+  /// reservedTables are taken for protected write as the transaction starts
+  /// (waiting LockTimeoutSeconds at most): until it ends, no other connection
+  /// writes them, so what it reads of them stays true until it commits.
+  void StartTransaction(const std::vector<std::string>& reservedTables = {});
   void Commit();
   /// Never fails: a connection already lost has nothing left to undo.
   void Rollback() noexcept;
   /// For the dataset layer: the open explicit transaction, or null.
   fb::TTransaction* ActiveTransaction() { return FTransaction.get(); }
+
+  /// For the dataset layer: a new transaction on the connection. A connection
+  /// found lost as it starts (the server restarted or went away since the
+  /// last statement) holds nothing open, so it is made again once: when the
+  /// server is back nobody has to restart the program, and when it is not
+  /// the error says that it cannot be reached.
+  std::unique_ptr<fb::TTransaction> BeginTransaction(fb::TTransactionKind kind,
+                                                     const std::vector<std::string>& reservedTables = {});
 
   /// For the dataset layer: a write described for the system log (UTF-8).
   /// The log tells only what was committed: inside an explicit transaction

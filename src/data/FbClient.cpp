@@ -13,6 +13,7 @@
 
 #include "data/DatabaseError.h"
 #include "data/EngineLockFolder.h"
+#include "util/Cp1252.h"
 #include "util/LocaleText.h"
 
 namespace pdvconf::fb {
@@ -168,31 +169,47 @@ void ExecuteImmediate(const std::string& sql) {
   Check(status);
 }
 
+bool IsConnectionLost(long errorCode) {
+  for (const ISC_STATUS code : {isc_network_error, isc_net_read_err, isc_net_write_err, isc_conn_lost,
+                                isc_lost_db_connection, isc_att_shutdown, isc_shutdown})
+    if (errorCode == code) return true;
+  return false;
+}
+
 // --------------------------------------------------------------- transaction
 
-TTransaction::TTransaction(TAttachment& attachment, TTransactionKind kind, int lockTimeoutSeconds)
+TTransaction::TTransaction(TAttachment& attachment, TTransactionKind kind, int lockTimeoutSeconds,
+                           const std::vector<std::string>& reservedTables)
     : FAttachment(attachment) {
   static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                  isc_tpb_nowait};
   // The time-out is a little-endian 32-bit number; at least one second, as
   // the engine takes 0 for "wait for ever".
   const auto timeout = static_cast<std::uint32_t>(std::max(lockTimeoutSeconds, 1));
-  const char writeTpb[] = {isc_tpb_version3,
-                           isc_tpb_write,
-                           isc_tpb_read_committed,
-                           isc_tpb_rec_version,
-                           isc_tpb_wait,
-                           isc_tpb_lock_timeout,
-                           4,
-                           static_cast<char>(timeout & 0xFF),
-                           static_cast<char>((timeout >> 8) & 0xFF),
-                           static_cast<char>((timeout >> 16) & 0xFF),
-                           static_cast<char>((timeout >> 24) & 0xFF)};
+  std::string writeTpb = {isc_tpb_version3,
+                          isc_tpb_write,
+                          isc_tpb_read_committed,
+                          isc_tpb_rec_version,
+                          isc_tpb_wait,
+                          isc_tpb_lock_timeout,
+                          4,
+                          static_cast<char>(timeout & 0xFF),
+                          static_cast<char>((timeout >> 8) & 0xFF),
+                          static_cast<char>((timeout >> 16) & 0xFF),
+                          static_cast<char>((timeout >> 24) & 0xFF)};
+  for (const auto& table : reservedTables) {
+    if (table.empty() || table.size() > 63)
+      throw EDatabaseError(std::string("Nome de tabela inválido: "_cp) + table);
+    writeTpb += static_cast<char>(isc_tpb_lock_write);
+    writeTpb += static_cast<char>(table.size());
+    writeTpb += table;
+    writeTpb += static_cast<char>(isc_tpb_protected);
+  }
   const bool write = kind == TTransactionKind::tkWrite;
   ISC_STATUS_ARRAY status;
   isc_start_transaction(status, &FHandle, 1, &attachment.Handle(),
-                        static_cast<unsigned short>(write ? sizeof writeTpb : sizeof readTpb),
-                        write ? writeTpb : readTpb);
+                        static_cast<unsigned short>(write ? writeTpb.size() : sizeof readTpb),
+                        write ? writeTpb.data() : readTpb);
   Check(status);
 }
 

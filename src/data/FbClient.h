@@ -36,6 +36,10 @@ class TAttachment {
 /// lets go of the attachment it makes.
 void ExecuteImmediate(const std::string& sql);
 
+/// Whether a Firebird error code says that the connection to the server is
+/// gone (the network, the server, or an administrator ended it).
+bool IsConnectionLost(long errorCode);
+
 enum class TTransactionKind {
   tkRead,   // read committed, read only: holds nothing back on the server
   tkWrite,  // read committed, waits a few seconds for a locked row, then fails
@@ -46,8 +50,13 @@ inline constexpr int KDefaultLockTimeoutSeconds = 5;
 
 class TTransaction {
  public:
+  /// A write transaction that names reservedTables takes them for protected
+  /// write as it starts: other writers of those tables wait until it ends,
+  /// readers do not. It waits for them at most lockTimeoutSeconds, then fails
+  /// with the engine's lock time-out.
   TTransaction(TAttachment& attachment, TTransactionKind kind,
-               int lockTimeoutSeconds = KDefaultLockTimeoutSeconds);
+               int lockTimeoutSeconds = KDefaultLockTimeoutSeconds,
+               const std::vector<std::string>& reservedTables = {});
   ~TTransaction();
   TTransaction(const TTransaction&) = delete;
   TTransaction& operator=(const TTransaction&) = delete;

@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "auxfiles/AuxFileRewrite.h"
 #include "data/DataModule.h"
@@ -30,6 +32,15 @@ constexpr std::string_view KPrinterChangedElsewhere =
     "Esta impressora foi alterada em outra estação (ou por outro usuário) depois que foi lida. Nada foi "
     "gravado. A lista de impressoras mostra agora os dados atuais: confira-os e grave de novo."_cp;
 constexpr std::string_view KNothingSaved = "Nada foi gravado."_cp;
+constexpr std::string_view KAnotherStationSaving =
+    "Outra estação está gravando a configuração de impressora neste momento. Nada foi gravado. Aguarde "
+    "um instante e grave de novo."_cp;
+
+/// The tables a save writes. It holds them for protected write from before
+/// the count of the configuration number until its commit: no other
+/// workstation's save can take the number or write the printer rows in
+/// between, and readers are not held up.
+const std::vector<std::string> KSaveTables = {"CUPOM_IMPRESSORAS", "AGENTE"};
 
 /// The file's bytes, to put back when the database refuses what the new
 /// file already says; nullopt when there is no file.
@@ -54,6 +65,15 @@ void PutBack(const std::filesystem::path& path, const std::optional<std::string>
 
 bool RefusedAsChangedElsewhere(const std::string& text) {
   return text.find("another user") != std::string::npos;
+}
+
+/// The engine's words when another connection holds what the save needs: its
+/// reservation outlasted the wait, or a row was locked or changed under it.
+bool RefusedAsBusy(const std::string& text) {
+  for (const char* words :
+       {"lock time-out", "lock conflict", "deadlock", "update conflicts with concurrent update"})
+    if (text.find(words) != std::string::npos) return true;
+  return false;
 }
 
 }  // namespace
@@ -124,6 +144,22 @@ bool TWorkstation::ConfigNumberTaken(const TWorkstationConfig& config) {
   return taken;
 }
 
+bool TWorkstation::PrinterRowOnServer(const TStationFields& station) {
+  TQuery& query = FDados.QueCon;
+  query.Close();
+  query.SQL.Clear();
+  query.SQL.Add(
+      "select count(*) ct from cupom_impressoras where upper(serie)=upper(:serie)"
+      " and upper(loja)=upper(:loja) and upper(ecf)=upper(:ecf)");
+  query.ParamByName("serie").SetAsString(station.NroSerie);
+  query.ParamByName("loja").SetAsString(station.NroOrdem);
+  query.ParamByName("ecf").SetAsString(station.NroECF);
+  query.Open();
+  const bool found = query.FieldByName("ct").AsInteger() >= 1;
+  query.Close();
+  return found;
+}
+
 bool TWorkstation::LocatePrinterRow(const TStationFields& station) {
   if (!FPrinters.Active()) FPrinters.Open();
   return FPrinters.Locate("SERIE;LOJA;ECF", {station.NroSerie, station.NroOrdem, station.NroECF},
@@ -131,18 +167,36 @@ bool TWorkstation::LocatePrinterRow(const TStationFields& station) {
 }
 
 TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::function<void()>& writing) {
-  if (auto problem = Check(config))
-    return {soRefused, problem->Field, std::move(problem->Message), problem->Kind};
+  std::optional<TConfigProblem> problem;
+  try {
+    problem = Check(config);
+  } catch (const EDatabaseError&) {
+    // The server gone, most often: said as every failed save says it.
+    return Failed(std::current_exception());
+  }
+  if (problem) return {soRefused, problem->Field, std::move(problem->Message), problem->Kind};
   const std::vector<std::string> head = AuxFileHead(config.Station, FFolder);
   if (!FPrinters.Active()) FPrinters.Open();
 
   TDatabase& database = PrinterDatabase();
   try {
-    database.StartTransaction();
+    database.StartTransaction(KSaveTables);
     if (ConfigNumberTaken(config)) {
       database.Rollback();
       return {soRefused, cfSerie, std::string(KConfigNumberTaken), pkNumberTaken};
     }
+    // Every save writes the company row: read as the checks read it, it may
+    // already be older than another workstation's save that committed since.
+    // Read again now that no save can come between.
+    if (!CompanyRowExists()) {
+      database.Rollback();
+      return {soRefused, cfNone, std::string(KNoCompanyRow), pkNoCompanyRow};
+    }
+    // A printer missing from the rows read may have been added since by
+    // another workstation: appending it again would make two rows of one
+    // printer.
+    if (!LocatePrinterRow(config.Station) && PrinterRowOnServer(config.Station))
+      throw EDatabaseError(KRecordChangedByAnotherUser);
     if (writing) writing();
     WritePrinterRow(config.Station);
     StoreLeituraMemoriaFiscal(config.LeituraMemoriaFiscal);
@@ -178,6 +232,7 @@ TSaveResult TWorkstation::Failed(std::exception_ptr error) {
     const std::string text = refused.what();
     if (RefusedAsChangedElsewhere(text))
       return {soChangedElsewhere, cfNone, std::string(KPrinterChangedElsewhere) + "\n\n" + text};
+    if (RefusedAsBusy(text)) return {soFailed, cfNone, std::string(KAnotherStationSaving) + "\n\n" + text};
     return {soFailed, cfNone, std::string(KNothingSaved) + "\n" + DatabaseErrorForUser(text)};
   } catch (const std::exception& failed) {
     return {soFailed, cfNone, std::string(KNothingSaved) + "\n" + failed.what()};

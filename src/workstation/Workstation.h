@@ -87,7 +87,10 @@ class TWorkstation {
 
   /// The whole save: the checks, the requirement file's digest (first save),
   /// the number's uniqueness, then the printer row, AGENTE and the auxiliary
-  /// file together. writing runs once the checks have passed, right before the
+  /// file together. From the count to the commit the save holds the printer
+  /// and company tables against other workstations' saves; one that cannot
+  /// have them within the connection's lock time-out writes nothing and says
+  /// that another workstation is saving. writing runs once the checks have passed, right before the
   /// first write. An error before the transaction (the requirement file
   /// missing) is thrown as it is.
   TSaveResult Save(const TWorkstationConfig& config, const std::function<void()>& writing = {});
@@ -97,6 +100,9 @@ class TWorkstation {
   /// The station fields of the auxiliary file about to be replaced, for the log.
   TStationFields StationOnFile(bool exists) const;
   bool CompanyRowExists();
+  /// Whether the database holds a row of this printer (compared as the
+  /// locate compares), whatever the rows read say.
+  bool PrinterRowOnServer(const TStationFields& station);
   void WritePrinterRow(const TStationFields& station);
   void StoreLeituraMemoriaFiscal(bool set);
   TSaveResult Failed(std::exception_ptr error);

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TcpRelay.h"
 #include "data/DataModule.h"
 #include "support/MessageRecorder.h"
+#include "support/TcpRelay.h"
 #include "support/TestDatabase.h"
 #include "util/Cp1252.h"
 

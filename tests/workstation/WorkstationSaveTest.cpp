@@ -170,6 +170,38 @@ TEST_F(WorkstationSave, ARowChangedSinceItWasReadIsNotOverwritten) {
   EXPECT_EQ(FPrinters.State(), TDataSetState::dsBrowse);
 }
 
+TEST_F(WorkstationSave, APrinterAddedElsewhereSinceTheRowsWereReadIsNotAddedTwice) {
+  FPrinters.Open();
+  FInstallation.Database().Run(PrinterRowSql("0005", "be01", "0001", "001"));
+  const TSaveResult result = Workstation().Save(Config());
+  EXPECT_EQ(result.Outcome, soChangedElsewhere) << result.Message;
+  EXPECT_FALSE(std::filesystem::exists(AuxPath()));
+  EXPECT_EQ(Value("SELECT COUNT(*) FROM CUPOM_IMPRESSORAS WHERE UPPER(SERIE) = 'BE01'"), "1");
+  EXPECT_EQ(Row("SERIE_INT", "be01"), "0005");
+}
+
+TEST_F(WorkstationSave, ASaveWaitsForAnotherWorkstationsSaveAndThenSaysItIsBusy) {
+  // Another workstation's save in progress: it holds the tables a save writes.
+  TDatabase other("OUTRA_ESTACAO");
+  other.SetAliasName(FInstallation.Alias());
+  other.Params = FDados.Database1.Params;
+  other.StartTransaction({"CUPOM_IMPRESSORAS", "AGENTE"});
+  FDados.Database1.LockTimeoutSeconds = 1;
+
+  const TSaveResult busy = Workstation().Save(Config());
+  EXPECT_EQ(busy.Outcome, soFailed);
+  EXPECT_THAT(busy.Message,
+              testing::StartsWith(
+                  std::string("Outra estação está gravando a configuração de impressora neste momento. Nada "
+                              "foi gravado. Aguarde um instante e grave de novo.\n\n"_cp)));
+  EXPECT_THAT(busy.Message, HasSubstr("lock time-out"));
+  other.Rollback();
+  ExpectNothingWritten();
+
+  EXPECT_EQ(Workstation().Save(Config()).Outcome, soSaved);
+  EXPECT_EQ(Row("SERIE_INT"), "0001");
+}
+
 TEST_F(WorkstationSave, ARefusalOfAgenteTakesThePrinterRowBackAndLeavesNoFile) {
   FInstallation.Database().Run("ALTER TABLE AGENTE ADD CONSTRAINT MF_OFF CHECK (LEITURA_MF_AUTO <> 'S');");
   TWorkstationConfig config = Config();

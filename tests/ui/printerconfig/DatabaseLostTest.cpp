@@ -1,12 +1,14 @@
-// The database connection lost while the main window is open:
-// every action that needs it shows the database's message, writes nothing
-// half-way, and the window still closes.
+// The database connection ended under the open main window (an
+// administrator's cancel of every other attachment, a server restarted): the
+// next action makes it again, with nothing lost and no restart. The server
+// that stays away is tested against the real server (ServerLostTest).
 
 #include <filesystem>
 
 #include "auxfiles/AuxFile.h"
 #include "support/TempDir.h"
 #include "ui/printerconfig/MainWindowFixture.h"
+#include "util/Cp1252.h"
 
 using namespace pdvconf;
 using namespace pdvconf::test;
@@ -27,23 +29,25 @@ class DatabaseLost : public MainWindowTest {
 
 }  // namespace
 
-TEST_F(DatabaseLost, SaveAndCloseShowTheErrorAndLeaveTheAuxFileWhole) {
+TEST_F(DatabaseLost, TheSaveMakesTheConnectionAgainAndSaves) {
   WriteAuxFileHead({"0001", "COM1", "ecfBematech", "1", bmRetail, "BE01", "0001", "001", " "},
                    FInstallation.Folder());
-  const std::string oldBytes = ReadFileBytes(AuxFilePath(FInstallation.Folder()));
   Show();
   EndWindowConnection();
 
   Form().porta->setText("COM9");
   Form().BitBtn2->click();
-  ASSERT_EQ(FMessages.Messages.size(), 1u);
-  EXPECT_EQ(FMessages.Messages[0].Kind, mkError);
-  EXPECT_NE(FMessages.Messages[0].Text.find("shutdown"), std::string::npos) << FMessages.Messages[0].Text;
-  EXPECT_EQ(ReadFileBytes(AuxFilePath(FInstallation.Folder())),
-            oldBytes);  // the check stops the save before any write
+  EXPECT_EQ(FMessages.Texts(), std::vector<std::string>{std::string(
+                                   "URGENTE: Se você alterou as informações reinicie o programa."_cp)});
+  EXPECT_EQ(Value("SELECT PORTA FROM CUPOM_IMPRESSORAS WHERE SERIE = 'BE01'"), "COM9");
+  TStationFields onFile;
+  LoadAuxFile(onFile, FInstallation.Folder());
+  EXPECT_EQ(onFile.Porta, "COM9");
+}
 
-  FMessages.Messages.clear();
+TEST_F(DatabaseLost, TheWindowStillClosesWithoutAMessage) {
+  Show();
+  EndWindowConnection();
   EXPECT_TRUE(FWindow->close());
-  EXPECT_FALSE(FMessages.Messages.empty());
-  EXPECT_EQ(ReadFileBytes(AuxFilePath(FInstallation.Folder())), oldBytes);
+  EXPECT_EQ(FMessages.Texts(), std::vector<std::string>{});
 }

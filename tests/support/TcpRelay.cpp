@@ -22,26 +22,39 @@ sockaddr_in Loopback(int port) {
 }  // namespace
 
 TTcpRelay::TTcpRelay(int targetPort) : FTargetPort(targetPort) {
+  if (pipe(FStop) != 0) throw std::runtime_error("relay: no pipe");
+  Listen(0);
+}
+
+TTcpRelay::~TTcpRelay() {
+  Cut();
+  for (int fd : {FStop[0], FStop[1]}) close(fd);
+}
+
+void TTcpRelay::Listen(int port) {
   FListen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address = Loopback(0);
+  const int reuse = 1;
+  setsockopt(FListen, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+  sockaddr_in address = Loopback(port);
   if (bind(FListen, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(FListen, 4) != 0)
     throw std::runtime_error("relay: cannot listen");
   socklen_t length = sizeof address;
   getsockname(FListen, reinterpret_cast<sockaddr*>(&address), &length);
   FPort = ntohs(address.sin_port);
-  if (pipe(FStop) != 0) throw std::runtime_error("relay: no pipe");
   FThread = std::thread([this] { Run(); });
 }
 
-TTcpRelay::~TTcpRelay() {
-  Cut();
-  if (FThread.joinable()) FThread.join();
-  for (int fd : {FListen, FStop[0], FStop[1]}) close(fd);
-}
-
 void TTcpRelay::Cut() {
+  if (!FThread.joinable()) return;
   const char stop = 1;
   (void)!write(FStop[1], &stop, 1);
+  FThread.join();
+  close(FListen);
+  FListen = -1;
+}
+
+void TTcpRelay::Resume() {
+  if (!FThread.joinable()) Listen(FPort);
 }
 
 void TTcpRelay::Run() {
@@ -53,7 +66,11 @@ void TTcpRelay::Run() {
       fds.push_back({server, POLLIN, 0});
     }
     if (poll(fds.data(), fds.size(), -1) < 0) continue;
-    if (fds[0].revents) break;
+    if (fds[0].revents) {
+      char stop;
+      (void)!read(FStop[0], &stop, 1);
+      break;
+    }
     const std::size_t polled = links.size();  // a link accepted below was not in this poll
     if (fds[1].revents & POLLIN) {
       const int client = accept4(FListen, nullptr, nullptr, SOCK_CLOEXEC);

@@ -182,7 +182,12 @@ void TTable::InternalDelete(const TRow& row) {
 namespace {
 std::string Quoted(const TValue& value) {
   if (IsNull(value)) return "nulo";
-  return "\"" + Cp1252ToUtf8(ValueToString(value)) + "\"";
+  // Appended, not "\"" + text: GCC 12's optimiser warns wrongly about that
+  // form's copy (-Wrestrict).
+  std::string quoted = "\"";
+  quoted += Cp1252ToUtf8(ValueToString(value));
+  quoted += '"';
+  return quoted;
 }
 }  // namespace
 

@@ -14,7 +14,6 @@
 #include "qtadapters/QtText.h"
 #include "ui/login/Login.h"
 #include "ui/printerconfig/ParamImpr1.h"
-#include "util/AtomicFile.h"
 #include "util/Cp1252.h"
 #include "util/InOutError.h"
 #include "util/LoggedMessageBox.h"
@@ -33,12 +32,6 @@ std::string SysInfoErrorText(const std::exception& error) {
   const auto folder = std::filesystem::current_path(ignored);
   return std::string("Não foi possível ler o arquivo "_cp) + std::string(KSysInfoFileName) +
          std::string(" na pasta "_cp) + Utf8ToCp1252(folder.string()) + ":\r\n" + error.what();
-}
-
-void LogInstallation(TDados& dados) {
-  std::error_code ignored;
-  LogInfo("instalação na pasta " + std::filesystem::current_path(ignored).string() + ", base de dados " +
-          Cp1252ToUtf8(dados.Database1.AliasName()));
 }
 
 }  // namespace
@@ -66,9 +59,6 @@ int RunProgram(const TStartUpHooks& hooks) {
     messages.ShowError(SysInfoErrorText(error));
     return 1;
   }
-  LogInstallation(*dados);
-  // What a save killed half-way left beside the auxiliary file goes now.
-  RemoveAbandonedTemporaryFiles(".");
 
   auto mainWindow = std::make_unique<Tparam_impr1>(*dados, messages);
   auto* login = new TLogin(messages, mainWindow.get());  // owned by the main window

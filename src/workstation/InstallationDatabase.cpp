@@ -4,6 +4,9 @@
 
 #include "auxfiles/InstallationFiles.h"
 #include "data/DataModule.h"
+#include "util/AtomicFile.h"
+#include "util/Cp1252.h"
+#include "util/SystemLog.h"
 
 namespace pdvconf {
 
@@ -21,6 +24,11 @@ std::string InstallationDatabaseName(const std::filesystem::path& folder) {
 
 void UseInstallationDatabase(TDados& dados, const std::filesystem::path& folder) {
   dados.Database1.SetAliasName(InstallationDatabaseName(folder));
+  std::error_code ignored;
+  LogInfo("instalação na pasta " + std::filesystem::absolute(folder, ignored).lexically_normal().string() +
+          ", base de dados " + Cp1252ToUtf8(dados.Database1.AliasName()));
+  // What a save killed half-way left beside the auxiliary file goes now.
+  RemoveAbandonedTemporaryFiles(folder);
 }
 
 }  // namespace pdvconf

@@ -17,7 +17,9 @@ class TDados;
 /// cannot be read.
 std::string InstallationDatabaseName(const std::filesystem::path& folder);
 
-/// Points the data module's connection at the installation in folder.
+/// Points the data module's connection at the installation in folder, as the
+/// program and the tool start on it: the folder and the database go to the
+/// system log, and the temporary files of saves that died there are removed.
 void UseInstallationDatabase(TDados& dados, const std::filesystem::path& folder);
 
 }  // namespace pdvconf

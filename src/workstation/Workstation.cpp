@@ -1,8 +1,10 @@
 #include "workstation/Workstation.h"
 
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "auxfiles/AuxFileRewrite.h"
@@ -76,6 +78,20 @@ bool RefusedAsBusy(const std::string& text) {
   return false;
 }
 
+/// Whether the count query sql ("select count(*) ct ..."), its texts bound
+/// as parameters, counts at least one row; through the data module's query.
+bool CountsARow(TQuery& query, const char* sql,
+                std::initializer_list<std::pair<const char*, const std::string&>> parameters) {
+  query.Close();
+  query.SQL.Clear();
+  query.SQL.Add(sql);
+  for (const auto& [name, value] : parameters) query.ParamByName(name).SetAsString(value);
+  query.Open();
+  const bool counted = query.FieldByName("ct").AsInteger() >= 1;
+  query.Close();
+  return counted;
+}
+
 }  // namespace
 
 TWorkstation::TWorkstation(TDados& dados, TTable& printers, std::filesystem::path folder,
@@ -128,36 +144,20 @@ bool TWorkstation::ConfigNumberTaken(const TWorkstationConfig& config) {
   // as typed, as the database compares texts.
   // Connected first: the connection's upgrade step works on the same query.
   PrinterDatabase().Open();
-  TQuery& query = FDados.QueCon;
-  query.Close();
-  query.SQL.Clear();
-  query.SQL.Add(
-      "select count(*) ct from cupom_impressoras where serie_int=:serie_int"
-      " and not (serie=:serie and loja=:loja and ecf=:ecf)");
-  query.ParamByName("serie_int").SetAsString(config.Station.Serie);
-  query.ParamByName("serie").SetAsString(config.Station.NroSerie);
-  query.ParamByName("loja").SetAsString(config.Station.NroOrdem);
-  query.ParamByName("ecf").SetAsString(config.Station.NroECF);
-  query.Open();
-  const bool taken = query.FieldByName("ct").AsInteger() >= 1;
-  query.Close();
-  return taken;
+  return CountsARow(FDados.QueCon,
+                    "select count(*) ct from cupom_impressoras where serie_int=:serie_int"
+                    " and not (serie=:serie and loja=:loja and ecf=:ecf)",
+                    {{"serie_int", config.Station.Serie},
+                     {"serie", config.Station.NroSerie},
+                     {"loja", config.Station.NroOrdem},
+                     {"ecf", config.Station.NroECF}});
 }
 
 bool TWorkstation::PrinterRowOnServer(const TStationFields& station) {
-  TQuery& query = FDados.QueCon;
-  query.Close();
-  query.SQL.Clear();
-  query.SQL.Add(
-      "select count(*) ct from cupom_impressoras where upper(serie)=upper(:serie)"
-      " and upper(loja)=upper(:loja) and upper(ecf)=upper(:ecf)");
-  query.ParamByName("serie").SetAsString(station.NroSerie);
-  query.ParamByName("loja").SetAsString(station.NroOrdem);
-  query.ParamByName("ecf").SetAsString(station.NroECF);
-  query.Open();
-  const bool found = query.FieldByName("ct").AsInteger() >= 1;
-  query.Close();
-  return found;
+  return CountsARow(FDados.QueCon,
+                    "select count(*) ct from cupom_impressoras where upper(serie)=upper(:serie)"
+                    " and upper(loja)=upper(:loja) and upper(ecf)=upper(:ecf)",
+                    {{"serie", station.NroSerie}, {"loja", station.NroOrdem}, {"ecf", station.NroECF}});
 }
 
 bool TWorkstation::LocatePrinterRow(const TStationFields& station) {

@@ -41,27 +41,11 @@ function(pdvconf_qt_library name)
   pdvconf_apply_settings(${name})
 endfunction()
 
-# A GoogleTest executable registered with CTest.
-#   pdvconf_test(NAME SOURCES ... LIBS ... [LABELS core|qt|server|tsan|slow ...]
-#                [SLOW gtest-filter])
-# Tests labelled "qt" run on the offscreen platform, without a display. The
-# cases that SLOW names (a gtest filter) are what must stay slow, such as a
-# wait at a real default time-out: they run as a second test, NAME_slow,
-# labelled "slow", so that `ctest -LE slow` skips them and nothing else.
-function(pdvconf_test name)
-  cmake_parse_arguments(ARG "" "SLOW" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  pdvconf_apply_settings(${name})
-  if(ARG_SLOW)
-    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${ARG_SLOW})
-    add_test(NAME ${name}_slow COMMAND ${name} --gtest_filter=${ARG_SLOW})
-    set(_tests ${name} ${name}_slow)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set(_tests ${name})
-  endif()
+# The environment every test runs in: the source folder, and the sanitizers'
+# settings when the build has them. Script tests take it too, so that the
+# programs they start run under the same settings as the test programs.
+#   pdvconf_test_environment(OUT_VAR "LABELS")
+function(pdvconf_test_environment out labels)
   set(_env "PDVCONF_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
   if("address" IN_LIST PDVCONF_SANITIZE)
     # GCC 12's sanitizer runtime records each dynamic thread-local block that
@@ -86,11 +70,36 @@ function(pdvconf_test name)
     # The windows' tests run the embedded database, whose deep lock nesting
     # overflows the checker's deadlock detector; races are still checked.
     set(_tsan "suppressions=${PROJECT_SOURCE_DIR}/tests/tsan-suppressions.txt")
-    if("qt" IN_LIST ARG_LABELS)
+    if("qt" IN_LIST labels)
       string(APPEND _tsan ":detect_deadlocks=0")
     endif()
     list(APPEND _env "TSAN_OPTIONS=${_tsan}")
   endif()
+  set(${out} "${_env}" PARENT_SCOPE)
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+#   pdvconf_test(NAME SOURCES ... LIBS ... [LABELS core|qt|server|tsan|slow ...]
+#                [SLOW gtest-filter])
+# Tests labelled "qt" run on the offscreen platform, without a display. The
+# cases that SLOW names (a gtest filter) are what must stay slow, such as a
+# wait at a real default time-out: they run as a second test, NAME_slow,
+# labelled "slow", so that `ctest -LE slow` skips them and nothing else.
+function(pdvconf_test name)
+  cmake_parse_arguments(ARG "" "SLOW" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  pdvconf_apply_settings(${name})
+  if(ARG_SLOW)
+    add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${ARG_SLOW})
+    add_test(NAME ${name}_slow COMMAND ${name} --gtest_filter=${ARG_SLOW})
+    set(_tests ${name} ${name}_slow)
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(_tests ${name})
+  endif()
+  pdvconf_test_environment(_env "${ARG_LABELS}")
   if("qt" IN_LIST ARG_LABELS)
     list(APPEND _env "QT_QPA_PLATFORM=offscreen")
     set_target_properties(${name} PROPERTIES AUTOMOC ON)

@@ -8,10 +8,18 @@ namespace pdvconf {
 
 std::optional<double> ApplyDecimalRule(std::string_view text, int divisor) {
   const std::string normal = NormalizeDecimalSeparators(text);
-  if (normal.find('.') != std::string::npos) return RealFromText(normal);
+  if (normal.find('.') != std::string::npos) {
+    const auto real = RealFromText(normal);
+    if (!real) return std::nullopt;
+    return AsReading(*real);
+  }
   const auto whole = WholeFromText(normal);
   if (!whole) return std::nullopt;
-  return static_cast<double>(*whole) / divisor;
+  return AsReading(static_cast<double>(*whole) / divisor);
+}
+
+double AsReading(double number) {
+  return number < 0 ? KWeightNegative : number;
 }
 
 double ErrorLetterCode(std::string_view text, std::string_view honoured) {

@@ -30,7 +30,7 @@ double TBalancaFilizola::Convert(std::string_view resposta) {
   std::optional<double> peso;
   if (s.size() > 10) {
     // A long frame carries more than the weight: its first six bytes are grams.
-    if (const auto gramas = RealFromText(Copy(s, 1, 6))) peso = *gramas / 1000;
+    if (const auto gramas = RealFromText(Copy(s, 1, 6))) peso = AsReading(*gramas / 1000);
   } else {
     peso = ApplyDecimalRule(s, 1000);
   }

@@ -52,10 +52,11 @@ TBalancaMagna::TReading TBalancaMagna::Convert(std::string_view recebido) {
   const std::string s = NormalizeDecimalSeparators(Copy(resposta, espaco, unidade - espaco));
   std::optional<double> peso;
   if (s.size() > 10) {
-    if (const auto gramas = RealFromText(Copy(s, 1, 6))) peso = *gramas / 1000;
+    if (const auto gramas = RealFromText(Copy(s, 1, 6))) peso = AsReading(*gramas / 1000);
   } else {
     peso = ApplyDecimalRule(s, 1000);
   }
+  if (peso && *peso == KWeightNegative) return {KWeightNegative, NegativeText()};
   if (peso) return {*peso, std::move(resposta)};
   const std::string letras = Trim(s);
   if (letras.empty()) return {KWeightFailed, NotReadText()};

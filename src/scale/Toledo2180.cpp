@@ -3,6 +3,7 @@
 #include <array>
 
 #include "scale/ControlChars.h"
+#include "scale/DecimalRule.h"
 #include "scale/NumberText.h"
 #include "scale/ScaleText.h"
 #include "scale/WeightResult.h"
@@ -41,7 +42,7 @@ double TBalancaToledo2180::ConvertLine(std::string_view linha) {
   } else {
     s = "I";
   }
-  return RealFromText(NormalizeDecimalSeparators(s)).value_or(0);
+  return AsReading(RealFromText(NormalizeDecimalSeparators(s)).value_or(0));
 }
 
 }  // namespace pdvconf

@@ -104,6 +104,14 @@ const TReplyCase KCases[] = {
     {"Toledo2180Short", T2180Linha, "`12", 12},
     {"Toledo2180NoAccent", T2180Linha, "001234", 0},
     {"Toledo2180Letters", T2180Linha, "`IIIIII", 0},
+    // A number below zero in any frame is a negative weight: "-1000" in
+    // thousandths is no unstable reading, "-9000" no failed one.
+    {"ToledoMinusNumber", Toledo, "\x02-1000\x03", -2},
+    {"FilizolaMinusNumber", Filizola, "\x02-9000\x03", -2},
+    {"FilizolaLongMinusGrams", Filizola, "-12345678901", -2},
+    {"DigitronMinusNumber", Digitron, "\x02-01000\r", -2},
+    {"MagnaMinusNumber", MagnaPeso, "PESO: -1,0 kg\n", -2},
+    {"Toledo2180MinusDigits", T2180Linha, "`-12345", -2},
 };
 
 class DriverReply : public ::testing::TestWithParam<TReplyCase> {};

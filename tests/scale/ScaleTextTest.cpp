@@ -49,10 +49,14 @@ INSTANTIATE_TEST_SUITE_P(
                       TDecimalCase{"1.250", 1000, 1.25}, TDecimalCase{"001250", 100, 12.5},
                       TDecimalCase{" 1,250 ", 1000, 1.25},  // the real conversion takes spaces around
                       TDecimalCase{"  01500", 1000, 1.5},   // the whole one only in front
-                      TDecimalCase{"01500 ", 1000, std::nullopt}, TDecimalCase{"-500", 1000, -0.5},
-                      TDecimalCase{"$10", 1000, 0.016}, TDecimalCase{"1.250,5", 1000, std::nullopt},
-                      TDecimalCase{"", 1000, std::nullopt}, TDecimalCase{"IIIII", 1000, std::nullopt},
-                      TDecimalCase{"1,5e1", 1000, 15.0}));
+                      TDecimalCase{"01500 ", 1000, std::nullopt},
+                      // A number below zero is a negative weight, never a weight or another code.
+                      TDecimalCase{"-500", 1000, KWeightNegative},
+                      TDecimalCase{"-1000", 1000, KWeightNegative},
+                      TDecimalCase{"-9000", 1000, KWeightNegative},
+                      TDecimalCase{"-0,5", 1000, KWeightNegative}, TDecimalCase{"$10", 1000, 0.016},
+                      TDecimalCase{"1.250,5", 1000, std::nullopt}, TDecimalCase{"", 1000, std::nullopt},
+                      TDecimalCase{"IIIII", 1000, std::nullopt}, TDecimalCase{"1,5e1", 1000, 15.0}));
 
 TEST(ErrorLetters, OnlyTheHonouredLettersGiveTheirCode) {
   EXPECT_EQ(ErrorLetterCode("IIIII", "INS"), KWeightUnstable);

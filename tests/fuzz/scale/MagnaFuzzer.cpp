@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace pdvconf;
   const std::string_view recebido = fuzz::AsText(data, size);
   const auto leitura = TBalancaMagna::Convert(recebido);
-  fuzz::CheckWeight(leitura.Peso);
+  fuzz::CheckWeight(leitura.Peso, {KWeightNone, KWeightNegative, KWeightFailed});
   // Resposta is the received line itself or one of the driver's texts.
   if (leitura.Resposta != TBalancaMagna::NotReadText() && leitura.Resposta != TBalancaMagna::NegativeText() &&
       recebido.substr(0, leitura.Resposta.size()) != leitura.Resposta)

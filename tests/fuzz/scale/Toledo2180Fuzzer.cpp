@@ -10,7 +10,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest = fuzz::AsText(data, size);
   while (!rest.empty()) {
     const auto end = rest.find('\r');
-    fuzz::CheckWeight(TBalancaToledo2180::ConvertLine(rest.substr(0, end)));
+    // A line is a weight, a negative weight or nothing; the unsteady code
+    // comes only from lines that disagree.
+    fuzz::CheckWeight(TBalancaToledo2180::ConvertLine(rest.substr(0, end)), {KWeightNone, KWeightNegative});
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
   return 0;

@@ -6,6 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdvconf;
-  fuzz::CheckWeight(TBalancaUrano::Convert(fuzz::AsText(data, size)));
+  // "S" and every other letter give 0: Urano never reports an overload.
+  fuzz::CheckWeight(TBalancaUrano::Convert(fuzz::AsText(data, size)),
+                    {KWeightNone, KWeightUnstable, KWeightNegative, KWeightFailed});
   return 0;
 }

@@ -1,6 +1,7 @@
 #include "data/Filter.h"
 
 #include <cctype>
+#include <charconv>
 #include <vector>
 
 #include "data/DatabaseError.h"
@@ -143,12 +144,19 @@ class TParser {
       ++FPos;
     if (FPos == start) Fail("falta um valor");
     const std::string number = FText.substr(start, FPos - start);
+    // The whole token must be the number: "5-3" is no 5.
+    std::size_t used = 0;
+    TValue value;
     try {
-      if (number.find('.') == std::string::npos) return static_cast<std::int64_t>(std::stoll(number));
-      return std::stod(number);
+      if (number.find('.') == std::string::npos)
+        value = static_cast<std::int64_t>(std::stoll(number, &used));
+      else
+        value = std::stod(number, &used);
     } catch (...) {
       Fail("número inválido");
     }
+    if (used != number.size()) Fail("número inválido");
+    return value;
   }
 
   static constexpr int KMaxDepth = 100;
@@ -191,6 +199,56 @@ bool Evaluate(const TNode& node, const TFilterExpression::TLookup& lookup) {
                       : order >= 0;
 }
 
+std::string ConstantText(const TValue& constant) {
+  if (IsNull(constant)) return "NULL";
+  if (const auto* text = std::get_if<std::string>(&constant)) {
+    std::string quoted = "'";
+    for (const char c : *text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    return quoted + "'";
+  }
+  if (const auto* whole = std::get_if<std::int64_t>(&constant)) return std::to_string(*whole);
+  // The shortest digits that read back as the same double, in plain notation
+  // (the grammar has no exponent), and always with a point so that they read
+  // back as a real number.
+  char buffer[400];
+  const auto written =
+      std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(constant), std::chars_format::fixed);
+  std::string number(buffer, written.ptr);
+  if (number.find('.') == std::string::npos) number += ".0";
+  return number;
+}
+
+std::string NodeText(const TNode& node);
+
+// A child is put in parentheses only where the grammar binds otherwise: an OR
+// inside an AND, an AND or OR after NOT. Redundant ones are dropped, so the
+// text is never nested deeper than the one parsed.
+std::string ChildText(const TNode& child, TNode::TKind parent) {
+  const bool needsParentheses =
+      (parent == TNode::nkAnd && child.Kind == TNode::nkOr) ||
+      (parent == TNode::nkNot && child.Kind != TNode::nkCompare && child.Kind != TNode::nkNot);
+  return needsParentheses ? "(" + NodeText(child) + ")" : NodeText(child);
+}
+
+std::string NodeText(const TNode& node) {
+  switch (node.Kind) {
+    case TNode::nkOr:
+    case TNode::nkAnd: {
+      std::string text;
+      for (const auto& child : node.Children) {
+        if (!text.empty()) text += node.Kind == TNode::nkOr ? " OR " : " AND ";
+        text += ChildText(*child, node.Kind);
+      }
+      return text;
+    }
+    case TNode::nkNot:
+      return "NOT " + ChildText(*node.Children[0], node.Kind);
+    case TNode::nkCompare:
+      break;
+  }
+  return node.Column + " " + node.Operator + " " + ConstantText(node.Constant);
+}
+
 }  // namespace
 
 TFilterExpression::TFilterExpression(const std::string& text) : FRoot(TParser(text).Parse()) {}
@@ -200,6 +258,10 @@ TFilterExpression& TFilterExpression::operator=(TFilterExpression&&) noexcept = 
 
 bool TFilterExpression::Matches(const TLookup& lookup) const {
   return Evaluate(*FRoot, lookup);
+}
+
+std::string TFilterExpression::Text() const {
+  return NodeText(*FRoot);
 }
 
 }  // namespace pdvconf

@@ -24,6 +24,10 @@ class TFilterExpression {
   using TLookup = std::function<const TValue*(const std::string& column)>;
   bool Matches(const TLookup& lookup) const;
 
+  /// The expression written out again, with only the parentheses it needs:
+  /// parsed, the text gives back an expression that matches the same rows.
+  std::string Text() const;
+
   struct TNode;
 
  private:

@@ -49,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Expressions, FilterCases,
                                          TFilterCase{"VIAS > 1.5", true}));
 
 TEST(Filter, MalformedTextOrUnknownColumnIsAClearError) {
-  for (const char* bad : {"(ORDEM='2.55'", "ORDEM 'x'", "ORDEM='open", "OR", "ORDEM='a' junk"})
+  for (const char* bad :
+       {"(ORDEM='2.55'", "ORDEM 'x'", "ORDEM='open", "OR", "ORDEM='a' junk", "VIAS=5-3", "VIAS=1.2.3"})
     EXPECT_THROW(TFilterExpression{bad}, EDatabaseError) << bad;
   EXPECT_THROW(Matches("NADA='x'", {}), EDatabaseError);
 }
@@ -72,4 +73,16 @@ TEST(Filter, DeepNestingIsAClearErrorNotAStackOverflow) {
       EXPECT_NE(std::string(error.what()).find("aninhada demais"), std::string::npos);
     }
   }
+}
+
+TEST(Filter, WritesItselfOutWithOnlyTheParenthesesItNeeds) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(ORDEM='2.55')OR(ORDEM='2.40')", "ORDEM = '2.55' OR ORDEM = '2.40'"},
+      {"(A=1 or B=2) and not (C<>'O''Brien' AND D=NULL)",
+       "(A = 1 OR B = 2) AND NOT (C <> 'O''Brien' AND D = NULL)"},
+      {"not not ((V >= 1.5))", "NOT NOT V >= 1.5"},
+      {"V < 1.", "V < 1.0"},
+      {"V>-.25", "V > -0.25"},
+  };
+  for (const auto& [text, written] : cases) EXPECT_EQ(TFilterExpression(text).Text(), written) << text;
 }

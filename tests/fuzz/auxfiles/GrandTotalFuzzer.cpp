@@ -1,16 +1,41 @@
 // Any content of a grand-total file "GT_<serial>.cfg", read back as the
-// printer's grand total.
+// printer's grand total; and the input written as a grand total, which must
+// read back the same.
 
 #include <cstdlib>
 
 #include "auxfiles/GrandTotalFile.h"
 #include "fuzz/support/FuzzInput.h"
 
+namespace {
+
+// The file holds one line: a total that no key can keep clear of CR and LF,
+// or that holds one itself, cannot come back whole.
+bool FitsOnALine(std::string_view total) {
+  for (int key = 2; key <= 9; ++key) {
+    bool fits = true;
+    for (const char c : total) {
+      const auto shifted = static_cast<unsigned char>(static_cast<unsigned char>(c) + 3 * key);
+      fits = fits && shifted != '\r' && shifted != '\n';
+    }
+    if (fits) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdvconf;
   const std::string serie = "BE050975610000000001";
-  fuzz::TFuzzFolder::Write(GrandTotalFileName(serie), fuzz::AsText(data, size));
+  const auto& folder = fuzz::TFuzzFolder::Path();
+  const std::string_view input = fuzz::AsText(data, size);
+  fuzz::TFuzzFolder::Write(GrandTotalFileName(serie), input);
   // Any byte may come out of the unscrambling; only the file's presence is sure.
-  if (!ReadGrandTotal(serie, fuzz::TFuzzFolder::Path())) std::abort();
+  if (!ReadGrandTotal(serie, folder)) std::abort();
+
+  if (!FitsOnALine(input)) return 0;
+  WriteGrandTotal(serie, input, folder);
+  if (ReadGrandTotal(serie, folder) != input) std::abort();
   return 0;
 }

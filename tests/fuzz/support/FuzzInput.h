@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,14 @@ class TFuzzFolder {
     out.close();
     if (!out) std::abort();  // the harness itself failed, not the code under test
     return path;
+  }
+
+  /// The bytes of a file the code under test wrote.
+  static std::string Read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) std::abort();
+    return bytes;
   }
 
  private:

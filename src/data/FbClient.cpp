@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "data/ColumnValue.h"
 #include "data/DatabaseError.h"
 #include "data/EngineLockFolder.h"
 #include "util/Cp1252.h"
@@ -23,7 +24,6 @@ static_assert(sizeof(isc_db_handle) == sizeof(unsigned int));
 namespace {
 
 constexpr short KDialect = 3;
-constexpr short KCharsetOctets = 1;
 
 /// The status with every operating-system error number replaced by its text
 /// in CP1252. The client library would write that text as the C library
@@ -78,31 +78,6 @@ struct TSqlda {
   }
 };
 
-TFieldType FieldTypeOf(const XSQLVAR& var) {
-  switch (var.sqltype & ~1) {
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-      return var.sqlscale < 0 ? TFieldType::ftFloat : TFieldType::ftInteger;
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-      return TFieldType::ftFloat;
-    case SQL_TIMESTAMP:
-    case SQL_TYPE_DATE:
-    case SQL_TYPE_TIME:
-      return TFieldType::ftDateTime;
-    case SQL_BLOB:
-      return TFieldType::ftMemo;
-    default:
-      return TFieldType::ftString;
-  }
-}
-
-TDateTime FromTm(const tm& t, int fraction) {
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, fraction / 10};
-}
-
 tm ToTm(const TDateTime& d) {
   tm t{};
   t.tm_year = d.Year - 1900;
@@ -112,17 +87,6 @@ tm ToTm(const TDateTime& d) {
   t.tm_min = d.Minute;
   t.tm_sec = d.Second;
   return t;
-}
-
-std::int64_t ReadScaledInteger(const XSQLVAR& var) {
-  switch (var.sqltype & ~1) {
-    case SQL_SHORT:
-      return *reinterpret_cast<const ISC_SHORT*>(var.sqldata);
-    case SQL_LONG:
-      return *reinterpret_cast<const ISC_LONG*>(var.sqldata);
-    default:
-      return *reinterpret_cast<const ISC_INT64*>(var.sqldata);
-  }
 }
 
 }  // namespace
@@ -297,11 +261,7 @@ void TStatement::TImpl::DescribeColumns() {
     var.sqldata = OutBuffers[i].data();
     var.sqlind = &OutNulls[i];
     var.sqltype |= 1;  // always ask for the null indicator
-    TColumnInfo column;
-    column.Name.assign(var.aliasname, static_cast<std::size_t>(var.aliasname_length));
-    column.Type = FieldTypeOf(var);
-    column.Size = (type == SQL_TEXT || type == SQL_VARYING) ? var.sqllen : 0;
-    Columns.push_back(std::move(column));
+    Columns.push_back(DescribeColumn(var));
   }
 }
 
@@ -365,57 +325,9 @@ void TStatement::TImpl::BindParam(XSQLVAR& var, const TValue& value, std::size_t
 
 TValue TStatement::TImpl::ReadColumn(std::size_t index) {
   const XSQLVAR& var = Out.Data->sqlvar[index];
-  if (OutNulls[index] < 0) return std::monostate{};
-  const char* data = var.sqldata;
-  switch (var.sqltype & ~1) {
-    case SQL_VARYING: {
-      const auto length = *reinterpret_cast<const unsigned short*>(data);
-      return std::string(data + 2, length);
-    }
-    case SQL_TEXT: {
-      std::string text(data, static_cast<std::size_t>(var.sqllen));
-      // Fixed-width columns come padded with blanks; octets (RDB$DB_KEY) are raw bytes.
-      if ((var.sqlsubtype & 0xFF) != KCharsetOctets) text.erase(text.find_last_not_of(' ') + 1);
-      return text;
-    }
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64: {
-      const std::int64_t raw = ReadScaledInteger(var);
-      if (var.sqlscale >= 0) return raw;
-      return static_cast<double>(raw) / std::pow(10.0, -var.sqlscale);
-    }
-    case SQL_FLOAT:
-      return static_cast<double>(*reinterpret_cast<const float*>(data));
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-      return *reinterpret_cast<const double*>(data);
-    case SQL_BOOLEAN:
-      return static_cast<std::int64_t>(*data != 0);
-    case SQL_TIMESTAMP: {
-      const auto* stamp = reinterpret_cast<const ISC_TIMESTAMP*>(data);
-      tm t{};
-      isc_decode_timestamp(stamp, &t);
-      return FromTm(t, static_cast<int>(stamp->timestamp_time % 10000));
-    }
-    case SQL_TYPE_DATE: {
-      tm t{};
-      isc_decode_sql_date(reinterpret_cast<const ISC_DATE*>(data), &t);
-      return FromTm(t, 0);
-    }
-    case SQL_TYPE_TIME: {
-      const auto* time = reinterpret_cast<const ISC_TIME*>(data);
-      tm t{};
-      isc_decode_sql_time(time, &t);
-      TDateTime result = FromTm(t, static_cast<int>(*time % 10000));
-      result.Year = 1899, result.Month = 12, result.Day = 30;
-      return result;
-    }
-    case SQL_BLOB:
-      return ReadBlob(*reinterpret_cast<const ISC_QUAD*>(data));
-    default:
-      throw EDatabaseError("Tipo de coluna não suportado: " + Columns[index].Name);
-  }
+  if (OutNulls[index] >= 0 && (var.sqltype & ~1) == SQL_BLOB)
+    return ReadBlob(*reinterpret_cast<const ISC_QUAD*>(var.sqldata));
+  return ColumnValue(var, OutNulls[index]);
 }
 
 std::string TStatement::TImpl::ReadBlob(const ISC_QUAD& id) {

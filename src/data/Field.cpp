@@ -1,5 +1,6 @@
 #include "data/Field.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -39,14 +40,16 @@ double ParseReal(const std::string& text) {
   std::string t = Trimmed(text);
   for (auto& c : t)
     if (c == ',') c = '.';
-  std::size_t used = 0;
+  // from_chars reads a point in every locale: a Qt program runs under the
+  // user's LC_NUMERIC, where stod would stop at the point of "2.55" (pt_BR),
+  // and stod also refuses the smallest reals that a field shows.
+  const bool plus = t.size() > 1 && t[0] == '+' && t[1] != '-' && t[1] != '+';
+  const char* first = t.data() + (plus ? 1 : 0);
+  const char* last = t.data() + t.size();
   double value = 0;
-  try {
-    value = std::stod(t, &used);
-  } catch (...) {
+  const auto [end, error] = std::from_chars(first, last, value);
+  if (t.empty() || error != std::errc() || end != last || !std::isfinite(value))
     InvalidValue(text, "numérico");
-  }
-  if (used != t.size() || !std::isfinite(value)) InvalidValue(text, "numérico");
   return value;
 }
 
@@ -127,6 +130,10 @@ TValue Checked(const TFieldDef& def, TValue value, const std::string& label) {
 }
 
 }  // namespace
+
+TValue FieldValueFor(const TFieldDef& def, TValue value, const std::string& label) {
+  return Checked(def, std::move(value), label);
+}
 
 std::string FieldValueProblem(const TFieldDef& def, const TValue& value, const std::string& label) {
   try {

@@ -24,6 +24,11 @@ struct TFieldDef {
 /// number beyond the 32 bits of the suite's INTEGER columns. Empty when it fits.
 std::string FieldValueProblem(const TFieldDef& def, const TValue& value, const std::string& label = {});
 
+/// The value as a column of def holds it once stored through a field: a text
+/// typed into a number or date column converted. Throws EDatabaseError with
+/// the text FieldValueProblem gives when it does not fit.
+TValue FieldValueFor(const TFieldDef& def, TValue value, const std::string& label = {});
+
 class TField {
  public:
   TField(TDataSet& dataSet, int index, TFieldDef def)

@@ -4,8 +4,9 @@
 // beside the same statements and file writes sent plainly by as many clients
 // (PlainSave.h), which hold nothing. Each workstation is a process of its own
 // with its own installation folder; they start together and save ROUNDS
-// times. Prints both rates, their ratio, and the longest save, within which
-// a save holds the tables.
+// times. Prints both rates, their ratio, the longest save and the longest
+// hold of the tables (TWorkstation::LastTableHold: from the request for them
+// to the commit).
 // Needs PDVCONF_TEST_SERVER=127.0.0.1:ALIAS (the server database .ci/run makes).
 // Usage: bench_concurrent_saves [ROUNDS]
 
@@ -51,7 +52,7 @@ TStationFields Station(int index, int round) {
 
 /// A workstation's run, in a process of its own: prepares, says "ready",
 /// waits for the start, saves rounds times and prints
-/// "saves maxSaveMs retries".
+/// "saves maxSaveMs maxHoldMs retries".
 int RunStation(const std::string& mode, const std::string& server, int index, int rounds) {
   const test::TInstallation installation;  // its folder: the requirement file, the auxiliary file
   TMessageRecorder messages;
@@ -88,7 +89,8 @@ int RunStation(const std::string& mode, const std::string& server, int index, in
   };
   // The first save makes the printer row and the auxiliary file both sides start from.
   config.Station = Station(index, 0);
-  if (workstation.Save(config).Outcome != soSaved) throw std::runtime_error("the first save failed");
+  if (const TSaveResult first = workstation.Save(config); first.Outcome != soSaved)
+    throw std::runtime_error("the first save failed: " + first.Message);
   std::filesystem::copy_file(AuxFilePath(installation.Folder()), referenceFile,
                              std::filesystem::copy_options::overwrite_existing);
   for (int round = 0; round < KWarmUpRounds; ++round) saveOnce(round);
@@ -97,19 +99,21 @@ int RunStation(const std::string& mode, const std::string& server, int index, in
   std::fflush(stdout);
   char go = 0;
   if (::read(STDIN_FILENO, &go, 1) != 1) return 1;
-  double longest = 0;
+  double longest = 0, longestHold = 0;
   for (int round = 0; round < rounds; ++round) {
     const auto start = TClock::now();
     saveOnce(round);
     longest = std::max(longest, MillisecondsSince(start));
+    if (mode == "ours") longestHold = std::max(longestHold, workstation.LastTableHold().count() / 1000.0);
   }
-  std::printf("%d %.3f %d\n", rounds, longest, retries);
+  std::printf("%d %.3f %.3f %d\n", rounds, longest, longestHold, retries);
   return 0;
 }
 
 struct TRunResult {
   double SavesPerSecond = 0;
   double LongestMs = 0;
+  double LongestHoldMs = 0;
   int Retries = 0;
 };
 
@@ -121,6 +125,7 @@ TRunResult Run(const char* self, const std::string& mode, const std::string& ser
     int In;
   };
   std::vector<TChild> children;
+  char line[256];
   for (int i = 0; i < count; ++i) {
     int toChild[2], fromChild[2];
     if (::pipe(toChild) != 0 || ::pipe(fromChild) != 0) throw std::runtime_error("pipe");
@@ -137,23 +142,26 @@ TRunResult Run(const char* self, const std::string& mode, const std::string& ser
     ::close(toChild[0]);
     ::close(fromChild[1]);
     children.push_back({pid, ::fdopen(fromChild[0], "r"), toChild[1]});
-  }
-  char line[256];
-  for (auto& child : children)
-    if (!std::fgets(line, sizeof line, child.Out) || std::strncmp(line, "ready", 5) != 0)
+    // One workstation gets ready at a time: a first save, which reserves the
+    // tables, would otherwise meet the warm-up saves of the plain clients,
+    // which hold them without reserving, and could wait past the lock
+    // time-out. Only the rounds after the start are measured.
+    if (!std::fgets(line, sizeof line, children.back().Out) || std::strncmp(line, "ready", 5) != 0)
       throw std::runtime_error("a workstation did not get ready");
+  }
   const auto start = TClock::now();
   for (auto& child : children) (void)!::write(child.In, "g", 1);
   TRunResult result;
   int saves = 0;
   for (auto& child : children) {
     int done = 0, retries = 0;
-    double longest = 0;
+    double longest = 0, longestHold = 0;
     if (!std::fgets(line, sizeof line, child.Out) ||
-        std::sscanf(line, "%d %lf %d", &done, &longest, &retries) != 3)
+        std::sscanf(line, "%d %lf %lf %d", &done, &longest, &longestHold, &retries) != 4)
       throw std::runtime_error("a workstation failed");
     saves += done;
     result.LongestMs = std::max(result.LongestMs, longest);
+    result.LongestHoldMs = std::max(result.LongestHoldMs, longestHold);
     result.Retries += retries;
   }
   const double seconds = MillisecondsSince(start) / 1000.0;
@@ -195,14 +203,15 @@ int main(int argc, char** argv) {
             {"BENCHCONCOUTRA" + std::to_string(i), std::to_string(7000 + i)});
     }
     std::printf("%d saves per workstation, %d other printers, server %s\n", rounds, KOtherPrinters, server);
-    std::printf("%-13s %14s %14s %7s %18s %18s\n", "workstations", "ours saves/s", "plain saves/s", "ratio",
-                "longest save (ms)", "plain retries");
+    std::printf("%-13s %14s %14s %7s %18s %18s %14s\n", "workstations", "ours saves/s", "plain saves/s",
+                "ratio", "longest save (ms)", "longest hold (ms)", "plain retries");
     for (int count : {1, 2, 4, 8}) {
       // Alternated, so that the machine's load falls on both alike.
       const TRunResult ours = Run(argv[0], "ours", server, count, rounds);
       const TRunResult plain = Run(argv[0], "plain", server, count, rounds);
-      std::printf("%-13d %14.1f %14.1f %7.2f %18.1f %18d\n", count, ours.SavesPerSecond, plain.SavesPerSecond,
-                  ours.SavesPerSecond / plain.SavesPerSecond, ours.LongestMs, plain.Retries);
+      std::printf("%-13d %14.1f %14.1f %7.2f %18.1f %18.1f %14d\n", count, ours.SavesPerSecond,
+                  plain.SavesPerSecond, ours.SavesPerSecond / plain.SavesPerSecond, ours.LongestMs,
+                  ours.LongestHoldMs, plain.Retries);
       std::fflush(stdout);
     }
     TPlainClient client(server);

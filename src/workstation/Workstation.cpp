@@ -1,5 +1,6 @@
 #include "workstation/Workstation.h"
 
+#include <chrono>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
@@ -22,6 +23,26 @@
 namespace pdvconf {
 
 namespace {
+
+/// Measures the save's hold of the tables, from the request for them to the
+/// end of the save whichever way it ends.
+class THoldTimer {
+ public:
+  explicit THoldTimer(std::chrono::microseconds& result) : FResult(result) {}
+  ~THoldTimer() { FResult = Elapsed(); }
+  THoldTimer(const THoldTimer&) = delete;
+  THoldTimer& operator=(const THoldTimer&) = delete;
+
+  std::string MillisecondsText() const { return std::to_string((Elapsed().count() + 500) / 1000) + " ms"; }
+
+ private:
+  std::chrono::microseconds Elapsed() const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - FStart);
+  }
+
+  std::chrono::microseconds& FResult;
+  std::chrono::steady_clock::time_point FStart = std::chrono::steady_clock::now();
+};
 
 constexpr std::string_view KConfigNumberTaken =
     "Este número de série interno já foi usado para outra configuração de impressora, tente outro."_cp;
@@ -179,6 +200,7 @@ TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::func
   if (!FPrinters.Active()) FPrinters.Open();
 
   TDatabase& database = PrinterDatabase();
+  const THoldTimer hold(FLastTableHold);
   try {
     database.StartTransaction(KSaveTables);
     if (ConfigNumberTaken(config)) {
@@ -211,7 +233,8 @@ TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::func
       throw;
     }
     LogInfo("arquivo auxiliar " + path.string() + (old ? " gravado: " : " criado: ") +
-            StationChangesText(before, config.Station));
+            StationChangesText(before, config.Station) + "; tabelas reservadas por " +
+            hold.MillisecondsText());
   } catch (...) {
     database.Rollback();
     return Failed(std::current_exception());

@@ -13,6 +13,7 @@
 // remains is the moment between the file's rename and the commit: a crash
 // there leaves the new file beside the old rows.
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -90,10 +91,15 @@ class TWorkstation {
   /// file together. From the count to the commit the save holds the printer
   /// and company tables against other workstations' saves; one that cannot
   /// have them within the connection's lock time-out writes nothing and says
-  /// that another workstation is saving. writing runs once the checks have passed, right before the
-  /// first write. An error before the transaction (the requirement file
+  /// that another workstation is saving. writing runs once the checks have
+  /// passed, right before the first write. An error before the transaction (the requirement file
   /// missing) is thrown as it is.
   TSaveResult Save(const TWorkstationConfig& config, const std::function<void()>& writing = {});
+
+  /// How long the last save that took the tables held them, from asking for
+  /// them to the commit or rollback; zero before any. The save's log line
+  /// says it too, for a technician who looks into saves refused as busy.
+  std::chrono::microseconds LastTableHold() const { return FLastTableHold; }
 
  private:
   TDatabase& PrinterDatabase();
@@ -111,6 +117,7 @@ class TWorkstation {
   TTable& FPrinters;
   std::filesystem::path FFolder;
   TRegionalSettings FSettings;
+  std::chrono::microseconds FLastTableHold{0};
 };
 
 }  // namespace pdvconf

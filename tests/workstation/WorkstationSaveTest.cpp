@@ -254,7 +254,8 @@ TEST_F(WorkstationSave, TheLogTellsWhatASaveChangedAndNoWriteThatWasUndone) {
   ASSERT_EQ(Workstation().Save(config).Outcome, soSaved);
   EXPECT_THAT(second.All(),
               HasSubstr("CUPOM_IMPRESSORAS (SERIE_INT \"0001\") alterada: PORTA \"COM1\" → \"COM3\""));
-  EXPECT_THAT(second.All(), HasSubstr(" gravado: porta \"COM1\" → \"COM3\"\n"));
+  EXPECT_THAT(second.All(), testing::ContainsRegex(
+                                " gravado: porta \"COM1\" → \"COM3\"; tabelas reservadas por [0-9]+ ms\n"));
 
   // Refused before any write, and rolled back after the row was written: the
   // log has no line of a write either time.

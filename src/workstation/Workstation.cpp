@@ -24,8 +24,8 @@ namespace pdvconf {
 
 namespace {
 
-/// Measures the save's hold of the tables, from the request for them to the
-/// end of the save whichever way it ends.
+/// Measures the save's hold of the tables, from having them to the end of
+/// the save whichever way it ends.
 class THoldTimer {
  public:
   explicit THoldTimer(std::chrono::microseconds& result) : FResult(result) {}
@@ -200,9 +200,12 @@ TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::func
   if (!FPrinters.Active()) FPrinters.Open();
 
   TDatabase& database = PrinterDatabase();
-  const THoldTimer hold(FLastTableHold);
+  FLastTableHold = {};
+  std::optional<THoldTimer> hold;
   try {
     database.StartTransaction(KSaveTables);
+    // Held from here: the wait for another workstation's save is no hold.
+    hold.emplace(FLastTableHold);
     if (ConfigNumberTaken(config)) {
       database.Rollback();
       return {soRefused, cfSerie, std::string(KConfigNumberTaken), pkNumberTaken};
@@ -234,7 +237,7 @@ TSaveResult TWorkstation::Save(const TWorkstationConfig& config, const std::func
     }
     LogInfo("arquivo auxiliar " + path.string() + (old ? " gravado: " : " criado: ") +
             StationChangesText(before, config.Station) + "; tabelas reservadas por " +
-            hold.MillisecondsText());
+            hold->MillisecondsText());
   } catch (...) {
     database.Rollback();
     return Failed(std::current_exception());

@@ -96,8 +96,8 @@ class TWorkstation {
   /// missing) is thrown as it is.
   TSaveResult Save(const TWorkstationConfig& config, const std::function<void()>& writing = {});
 
-  /// How long the last save that took the tables held them, from asking for
-  /// them to the commit or rollback; zero before any. The save's log line
+  /// How long the last save that took the tables held them, from having them
+  /// to the commit or rollback; zero before any. The save's log line
   /// says it too, for a technician who looks into saves refused as busy.
   std::chrono::microseconds LastTableHold() const { return FLastTableHold; }
 

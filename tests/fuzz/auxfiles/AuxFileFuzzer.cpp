@@ -11,26 +11,9 @@
 #include "auxfiles/AuxFile.h"
 #include "auxfiles/AuxFileContents.h"
 #include "fuzz/support/FuzzInput.h"
+#include "fuzz/support/LineFit.h"
 #include "util/TextFile.h"
 #include "util/Util.h"
-
-namespace {
-
-// Scramble keeps a value on its line whenever some key turns none of its
-// characters into CR or LF; only such values can come back from the file.
-bool FitsOnALine(const std::string& value) {
-  for (int key = 2; key <= 9; ++key) {
-    bool fits = true;
-    for (const char c : value) {
-      const auto shifted = static_cast<unsigned char>(static_cast<unsigned char>(c) + 3 * key);
-      fits = fits && shifted != '\r' && shifted != '\n';
-    }
-    if (fits) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdvconf;
@@ -46,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const auto* value : {&fields.Serie, &fields.Porta, &fields.Modelo, &fields.Vias, &fields.NroSerie,
                             &fields.NroOrdem, &fields.NroECF, &fields.ModuloTEF})
-    if (!FitsOnALine(*value)) return 0;
+    if (!fuzz::FitsOnALine(*value)) return 0;
   // The keys are drawn from the input, so that the same fields written twice
   // with the same seed give the same bytes.
   const std::uint32_t seed = size > 0 ? data[0] : 0;

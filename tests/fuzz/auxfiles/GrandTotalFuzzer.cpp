@@ -6,24 +6,7 @@
 
 #include "auxfiles/GrandTotalFile.h"
 #include "fuzz/support/FuzzInput.h"
-
-namespace {
-
-// The file holds one line: a total that no key can keep clear of CR and LF,
-// or that holds one itself, cannot come back whole.
-bool FitsOnALine(std::string_view total) {
-  for (int key = 2; key <= 9; ++key) {
-    bool fits = true;
-    for (const char c : total) {
-      const auto shifted = static_cast<unsigned char>(static_cast<unsigned char>(c) + 3 * key);
-      fits = fits && shifted != '\r' && shifted != '\n';
-    }
-    if (fits) return true;
-  }
-  return false;
-}
-
-}  // namespace
+#include "fuzz/support/LineFit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pdvconf;
@@ -34,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Any byte may come out of the unscrambling; only the file's presence is sure.
   if (!ReadGrandTotal(serie, folder)) std::abort();
 
-  if (!FitsOnALine(input)) return 0;
+  if (!fuzz::FitsOnALine(input)) return 0;
   WriteGrandTotal(serie, input, folder);
   if (ReadGrandTotal(serie, folder) != input) std::abort();
   return 0;

@@ -227,7 +227,12 @@ std::string ChildText(const TNode& child, TNode::TKind parent) {
   const bool needsParentheses =
       (parent == TNode::nkAnd && child.Kind == TNode::nkOr) ||
       (parent == TNode::nkNot && child.Kind != TNode::nkCompare && child.Kind != TNode::nkNot);
-  return needsParentheses ? "(" + NodeText(child) + ")" : NodeText(child);
+  if (!needsParentheses) return NodeText(child);
+  // Appended, not "(" + text: GCC 12's optimiser warns wrongly about a literal + string.
+  std::string text = "(";
+  text += NodeText(child);
+  text += ')';
+  return text;
 }
 
 std::string NodeText(const TNode& node) {
@@ -242,7 +247,7 @@ std::string NodeText(const TNode& node) {
       return text;
     }
     case TNode::nkNot:
-      return "NOT " + ChildText(*node.Children[0], node.Kind);
+      return std::string("NOT ").append(ChildText(*node.Children[0], node.Kind));
     case TNode::nkCompare:
       break;
   }

@@ -51,8 +51,8 @@ std::int64_t ReadScaledInteger(const XSQLVAR& var) {
 }
 
 std::string AliasOf(const XSQLVAR& var) {
-  const auto length = std::clamp<std::size_t>(
-      static_cast<std::size_t>(std::max<short>(var.aliasname_length, 0)), 0, sizeof var.aliasname);
+  const auto length =
+      std::min(static_cast<std::size_t>(std::max<short>(var.aliasname_length, 0)), sizeof var.aliasname);
   return std::string(var.aliasname, length);
 }
 
